@@ -1,0 +1,76 @@
+# Each layer is one static library built twice: quib_<name> for the programs and
+# quib_<name>_san, with AddressSanitizer and UndefinedBehaviorSanitizer, for the tests.
+# Sources are the .cpp files of the layer's folders (not their subfolders) and FILES,
+# less EXCLUDE.
+
+set(QUIB_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+function(quib_layer name)
+    cmake_parse_arguments(L "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
+    set(sources "")
+    foreach(dir ${L_DIRS})
+        file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+        list(APPEND sources ${found})
+    endforeach()
+    foreach(file ${L_FILES})
+        if(EXISTS ${CMAKE_SOURCE_DIR}/${file})
+            list(APPEND sources ${CMAKE_SOURCE_DIR}/${file})
+        endif()
+    endforeach()
+    foreach(file ${L_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${file})
+    endforeach()
+    foreach(variant "" "_san")
+        set(target quib_${name}${variant})
+        set(deps "")
+        foreach(dep ${L_DEPS})
+            if(TARGET quib_${dep}${variant})
+                list(APPEND deps quib_${dep}${variant})
+            else()
+                list(APPEND deps ${dep})
+            endif()
+        endforeach()
+        if(sources)
+            add_library(${target} STATIC ${sources})
+            target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+            target_link_libraries(${target} PUBLIC ${deps})
+            if(variant STREQUAL "_san")
+                target_compile_options(${target} PUBLIC ${QUIB_SANITIZE_FLAGS})
+                target_link_options(${target} PUBLIC ${QUIB_SANITIZE_FLAGS})
+            endif()
+        else()
+            add_library(${target} INTERFACE)
+            target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+            target_link_libraries(${target} INTERFACE ${deps})
+            if(variant STREQUAL "_san")
+                target_compile_options(${target} INTERFACE ${QUIB_SANITIZE_FLAGS})
+                target_link_options(${target} INTERFACE ${QUIB_SANITIZE_FLAGS})
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
+# One GoogleTest executable per subsystem: tests/<subsystem>/*.cpp, linked against the
+# sanitized layers, each test registered with ctest under the subsystem's label.
+# Tests run headless on SDL's dummy drivers unless they say otherwise.
+function(quib_test_suite subsystem)
+    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${subsystem}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    set(target test_${subsystem})
+    add_executable(${target} ${sources})
+    set(libs "")
+    foreach(lib ${T_LIBS})
+        list(APPEND libs quib_${lib}_san)
+    endforeach()
+    target_link_libraries(${target} PRIVATE quib_testsupport ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${target} PRIVATE
+        QUIB_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${subsystem}/fixtures"
+        QUIB_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS ${subsystem}
+                   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
