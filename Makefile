@@ -32,5 +32,9 @@ bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@sh scripts/run-bench.sh $(BUILD)
 
+# libFuzzer runs (clang), in their own tree build/fuzz; FUZZ_SECONDS bounds each target.
+fuzz:
+	@sh scripts/fuzz.sh
+
 clean:
 	rm -rf $(BUILD)

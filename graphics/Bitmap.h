@@ -1,0 +1,96 @@
+// Bitmap: the one image type, a rectangle of 32-bit 0x00RRGGBB pixels in ordinary memory
+// with a clip rectangle, and the software drawing operations that work on it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Per-pixel combinations of blitBlend / blitBlendRect (0-5) and fillRectBlend (0-4).
+// Unscoped on purpose: callers pass the mode as a plain int and values outside the
+// range are legal (they draw nothing).
+enum BlendMode : int {
+    BLEND_ADD = 0,
+    BLEND_SUBTRACT = 1,
+    BLEND_AND = 2,
+    BLEND_OR = 3,
+    BLEND_XOR = 4,
+    BLEND_INVERT = 5,
+};
+
+class Bitmap {
+public:
+    // The allocator of every pixel buffer a Bitmap owns. A buffer handed to attach() for
+    // the Bitmap to keep (a decoder's output) must come from allocatePixels; a buffer
+    // obtained here and not handed over is given back with freePixels. Returns null when
+    // the allocation fails (or count is 0).
+    static uint32_t* allocatePixels(std::size_t count);
+    static void freePixels(uint32_t* pixels);
+
+    Bitmap() = default;
+    ~Bitmap();
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    // Life cycle of the pixel buffer.
+    void release();
+    bool create(int width, int height);
+    bool copyFrom(const Bitmap& source);
+    bool createFromPixels(const uint32_t* source, int width, int height);
+    // Adopts the buffer as is: it is freed by release() like an own buffer unless detach()
+    // is called first (the screen Bitmap detaches the back buffer it borrows at shutdown).
+    void attach(uint32_t* buffer, int width, int height);
+    void detach();
+    // Takes over other's buffer; this Bitmap's own buffer, if any, is released first.
+    void moveFrom(Bitmap& other);
+
+    // Clip rectangle.
+    void setClip(int x0, int y0, int x1, int y1);
+    void setClipRect(int x, int y, int w, int h);
+    void getClip(int& x0, int& y0, int& x1, int& y1) const;
+
+    void clear();
+    void fill(uint32_t colour);
+
+    // Opaque blits.
+    void blitRect(const Bitmap& src, int sx, int sy, int w, int h, int dx, int dy);
+    void blit(const Bitmap& src, int x, int y);
+
+    // Keyed, alpha, masked, tinted and blended blits.
+    void blitKeyedRect(const Bitmap& src, int sx, int sy, int w, int h, int dx, int dy, uint32_t key);
+    void blitKeyed(const Bitmap& src, int x, int y, uint32_t key);
+    void blitAlphaRect(const Bitmap& src, int sx, int sy, int w, int h, int dx, int dy, uint32_t alpha);
+    void blitAlpha(const Bitmap& src, int x, int y, uint32_t alpha);
+    void blitAlphaKeyedRect(const Bitmap& src, int sx, int sy, int w, int h, int dx, int dy, uint32_t alpha,
+                            uint32_t key);
+    void blitAlphaKeyed(const Bitmap& src, int x, int y, uint32_t alpha, uint32_t key);
+    void blitMaskedRect(const Bitmap& src, const Bitmap& mask, int sx, int sy, int w, int h, int dx, int dy);
+    void blitMasked(const Bitmap& src, const Bitmap& mask, int x, int y);
+    void blitTintedRect(const Bitmap& mask, uint32_t colour, int sx, int sy, int w, int h, int dx, int dy);
+    void blitTinted(const Bitmap& mask, uint32_t colour, int x, int y);
+    void blitBlendRect(const Bitmap& src, int sx, int sy, int w, int h, int dx, int dy, int mode);
+    void blitBlend(const Bitmap& src, int x, int y, int mode);
+    void blitMaskOr(const Bitmap& sprite, const Bitmap& mask, int x, int y);
+
+    // Stretched and tiled blits.
+    void blitScaled(const Bitmap& src, int x, int y, int w, int h, uint32_t key, uint32_t alpha, bool useKey);
+    void blitScaledAlpha(const Bitmap& src, int x, int y, int w, int h, uint32_t alpha);
+    void blitScaledAdd(const Bitmap& src, int x, int y, int w, int h);
+    void blitTiled(const Bitmap& src, int sx, int sy, int w, int h, int dx, int dy);
+
+    // Saturating colour adds.
+    void addColour(uint32_t colour);
+    void addPixel(int x, int y, uint32_t colour);
+
+    // Raster primitives these blits rely on.
+    void fillRect(int x0, int y0, int x1, int y1, uint32_t colour, uint32_t alpha);
+    void fillRectBlend(int x0, int y0, int x1, int y1, uint32_t colour, int mode);
+    uint32_t getPixel(int x, int y) const;
+
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint32_t* pixels = nullptr;
+    uint16_t clipLeft = 0;
+    uint16_t clipTop = 0;
+    uint16_t clipRight = 0;
+    uint16_t clipBottom = 0;
+};

@@ -1,0 +1,26 @@
+// The system's own BMP code: decoding an uncompressed BMP file image held in memory into
+// 0x00RRGGBB pixels, and writing a Bitmap as an uncompressed 24-bit BMP file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Win32Types.h"
+
+class Bitmap;
+
+// Decodes the BMP file image bytes[0..size) (14-byte file header, 40-byte info header,
+// the full palette of 2^depth entries for depths up to 8, then the rows; depths 1, 4, 8,
+// 16, 24 and 32, compression 0). Returns 0 with a new buffer of width x height pixels, top
+// row first; E_FAIL for anything else, also for a header whose sizes cannot be right or
+// whose palette or rows reach past size; E_OUTOFMEMORY. On failure no buffer is returned.
+// The buffer comes from Bitmap::allocatePixels: hand it to Bitmap::attach, or give it back
+// with Bitmap::freePixels.
+HRESULT decodeBmp(const uint8_t* bytes, std::size_t size, uint32_t** outPixels, int* outWidth,
+                  int* outHeight);
+
+// Writes bitmap to path (Windows or slash form; created or truncated) as a 24-bit
+// bottom-up BMP; pixels outside the clip rectangle are written black. False for a null or
+// empty Bitmap, a file that cannot be created, or a failed write (the short file is then
+// left behind).
+bool writeBmp(const char* path, const Bitmap* bitmap);
