@@ -1,0 +1,138 @@
+// makepak end to end: a folder packed by the program and every entry read back byte for byte
+// through the game's pack reader; entry lists; the names it must refuse.
+#include "framework/FileSource.h"
+#include "framework/PackReader.h"
+#include "framework/PackWriter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+class MakepakTest : public ::testing::Test {
+protected:
+    void SetUp() override { packReader.close(); }
+    void TearDown() override { packReader.close(); }
+
+    // Runs makepak with the arguments; returns its exit status, its error output in errors.
+    int makepak(const std::string& arguments) {
+        std::string errFile = (dir.path() / "stderr.txt").string();
+        std::string command =
+            std::string("'") + QUIB_BIN_DIR + "/makepak' " + arguments + " 2>'" + errFile + "'";
+        int status = std::system(command.c_str());
+        errors = dir.read("stderr.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string quoted(const std::filesystem::path& p) const { return "'" + p.string() + "'"; }
+
+    std::string readEntry(const std::string& pack, const std::string& name, HRESULT& hr) {
+        std::vector<char> buffer(1 << 20);
+        uint32_t size = static_cast<uint32_t>(buffer.size());
+        hr = readFromPack(name.c_str(), pack.c_str(), buffer.data(), &size);
+        return SUCCEEDED(hr) ? std::string(buffer.data(), size) : std::string();
+    }
+
+    testsupport::TempDir dir;
+    std::string errors;
+};
+
+TEST_F(MakepakTest, RoundTripsAFolder) {
+    std::string binary;
+    for (int i = 0; i < 256 * 3; ++i) {
+        binary.push_back(static_cast<char>(i * 7));
+    }
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"gui/stub.bmp", "BM stub"},
+        {"gui/Title Screen.jpg", binary},
+        {"levels/Main/level01.lvl", std::string(70000, 'L')},
+        {"levels/Main.package", "Levels:\r\nlevel01.lvl\r\n"},
+        {"empty.txt", ""},
+        {"zorp.txt", "last"},
+    };
+    for (const auto& [path, bytes] : files) {
+        dir.write("root/" + path, bytes);
+    }
+    std::string pack = (dir.path() / "out.pak").string();
+    ASSERT_EQ(makepak(quoted(pack) + " " + quoted(dir.path() / "root")), 0) << errors;
+
+    ASSERT_TRUE(packReader.open(pack.c_str()));
+    std::vector<std::string> names;
+    for (int i = 0; i < packReader.entries.count; ++i) {
+        names.push_back(packReader.entries.at(i)->name.cStr());
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"empty.txt", "gui\\Title Screen.jpg", "gui\\stub.bmp",
+                                        "levels\\Main.package", "levels\\Main\\level01.lvl", "zorp.txt"}));
+    for (const auto& [path, bytes] : files) {
+        std::string name = path;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        HRESULT hr = E_FAIL;
+        EXPECT_EQ(readEntry(pack, name, hr), bytes) << name;
+        EXPECT_EQ(hr, S_OK) << name;
+    }
+    // The index is followed directly by the data, entry after entry.
+    uint32_t expectedOffset = PACK_HEADER_BYTES;
+    for (const std::string& n : names) {
+        expectedOffset += static_cast<uint32_t>(n.size()) + 1 + 8;
+    }
+    EXPECT_EQ(packReader.entries.at(0)->offset, expectedOffset);
+    EXPECT_EQ(std::filesystem::file_size(pack), expectedOffset + 7 + 768 + 70000 + 22 + 4);
+}
+
+TEST_F(MakepakTest, TakesAListOfEntries) {
+    dir.write("a.bin", "first");
+    dir.write("b.bin", "second");
+    dir.write("list.txt", "sounds\\Hit.wav\t" + (dir.path() / "a.bin").string() + "\r\n\r\nfonts\\big.bmp\t" +
+                              (dir.path() / "b.bin").string() + "\n");
+    std::string pack = (dir.path() / "list.pak").string();
+    ASSERT_EQ(makepak(quoted(pack) + " --list " + quoted(dir.path() / "list.txt")), 0) << errors;
+    HRESULT hr = E_FAIL;
+    EXPECT_EQ(readEntry(pack, "sounds\\hit.wav", hr), "first");
+    EXPECT_EQ(readEntry(pack, "FONTS\\BIG.BMP", hr), "second");
+    ASSERT_TRUE(packReader.isLoaded());
+    EXPECT_EQ(std::string(packReader.entries.at(0)->name.cStr()), "sounds\\Hit.wav") << "list order is kept";
+}
+
+TEST_F(MakepakTest, RefusesNamesTheReaderCannotFind) {
+    dir.write("x.bin", "x");
+    std::string file = (dir.path() / "x.bin").string();
+    struct Case {
+        std::string list;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"gui\\bad\xFFname.bmp\t" + file + "\n", "gui\\bad\xFFname.bmp"},
+        {"gui\\Same.bmp\t" + file + "\nGUI\\same.BMP\t" + file + "\n", "GUI\\same.BMP"},
+        {"no tab here\n", "list.txt:1"},
+    };
+    for (const Case& c : cases) {
+        dir.write("list.txt", c.list);
+        std::string pack = (dir.path() / "refused.pak").string();
+        EXPECT_EQ(makepak(quoted(pack) + " --list " + quoted(dir.path() / "list.txt")), 1);
+        EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
+        EXPECT_FALSE(std::filesystem::exists(pack)) << "no pack is written";
+    }
+    // The same checks for a folder: two files equal but for case.
+    dir.write("root/Gui/a.bmp", "1");
+    dir.write("root/gui/A.bmp", "2");
+    EXPECT_EQ(makepak(quoted(dir.path() / "f.pak") + " " + quoted(dir.path() / "root")), 1);
+    EXPECT_NE(errors.find("differ only in case"), std::string::npos) << errors;
+    EXPECT_EQ(makepak(quoted(dir.path() / "f.pak")), 2) << "usage";
+}
+
+TEST(PackWriterTest, CheckPackNames) {
+    EXPECT_EQ(checkPackNames(std::vector<PackInput>{{"a", "x"}, {"b", "y"}}), "");
+    EXPECT_NE(checkPackNames(std::vector<PackInput>{{"", "x"}}), "");
+    EXPECT_NE(checkPackNames(std::vector<PackInput>{{"Ab", "x"}, {"aB", "y"}}).find("Ab and aB"),
+              std::string::npos);
+}
+
+} // namespace
