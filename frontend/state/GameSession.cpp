@@ -1,0 +1,4 @@
+// The global game session, constructed before the program starts.
+#include "frontend/state/GameSession.h"
+
+GameSession gameSession;
