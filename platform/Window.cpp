@@ -631,7 +631,8 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND window, POINT* point) {
+// Moves a point between screen and client coordinates: sign -1 to the client, +1 to the screen.
+static BOOL offsetByWindowPosition(HWND window, POINT* point, int sign) {
     HWND__* w = liveWindow(window);
     if (!w || !point) {
         return FALSE;
@@ -639,23 +640,14 @@ BOOL ScreenToClient(HWND window, POINT* point) {
     int x = 0;
     int y = 0;
     SDL_GetWindowPosition(w->sdl.get(), &x, &y);
-    point->x -= x;
-    point->y -= y;
+    point->x += sign * x;
+    point->y += sign * y;
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND window, POINT* point) {
-    HWND__* w = liveWindow(window);
-    if (!w || !point) {
-        return FALSE;
-    }
-    int x = 0;
-    int y = 0;
-    SDL_GetWindowPosition(w->sdl.get(), &x, &y);
-    point->x += x;
-    point->y += y;
-    return TRUE;
-}
+BOOL ScreenToClient(HWND window, POINT* point) { return offsetByWindowPosition(window, point, -1); }
+
+BOOL ClientToScreen(HWND window, POINT* point) { return offsetByWindowPosition(window, point, +1); }
 
 int ShowCursor(BOOL show) {
     cursorCounter += show ? 1 : -1;
