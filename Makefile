@@ -32,6 +32,10 @@ bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@sh scripts/run-bench.sh $(BUILD)
 
+# One contact sheet of every image in the built pack, for review at a glance.
+content-preview: build
+	@$(BUILD)/bin/contentpreview $(BUILD)/content/zorp.pak $(BUILD)/content-preview.jpg
+
 # libFuzzer runs (clang), in their own tree build/fuzz; FUZZ_SECONDS bounds each target.
 fuzz:
 	@sh scripts/fuzz.sh
