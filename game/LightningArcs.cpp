@@ -11,3 +11,21 @@ void releaseItemArcs(GameObject* obj) {
         return;
     stopSound("ARC_WELD.wav");
 }
+
+// Will build a fractal bolt with the image and append it to the arc list; until the lightning
+// exists no arc is made.
+int createArc(const char*, Vec2, Vec2, GameObject*, GameObject*, Vec2, Vec2, int, float, int) {
+    return -1;
+}
+
+// No arc exists yet, so none is removed or found.
+int removeArcs(int, const GameObject*) {
+    return 0;
+}
+
+int findArc(int, const GameObject*) {
+    return -1;
+}
+
+// No arc exists yet, so there is none to move or draw.
+void updateArcs(float) {}

@@ -1,5 +1,5 @@
 // The 26 power item types in the one order the falling items, the level files, the result
-// records and the statistics share.
+// records, the statistics and the console's item words share: never reorder them.
 #pragma once
 
 enum PowerItemType : int {
@@ -32,3 +32,9 @@ enum PowerItemType : int {
 };
 
 inline constexpr int POWER_ITEM_TYPE_COUNT = 26;
+
+// False for the items that hurt the player (they get the bad-item glow when falling).
+constexpr bool isGoodItem(int type) {
+    return type != ITEM_BAT_SLOWER && type != ITEM_BALL_FASTER && type != ITEM_PAD_SMALL &&
+           type != ITEM_MAD_BALL;
+}

@@ -85,6 +85,11 @@ public:
     void fillRect(int x0, int y0, int x1, int y1, uint32_t colour, uint32_t alpha);
     void fillRectBlend(int x0, int y0, int x1, int y1, uint32_t colour, int mode);
     uint32_t getPixel(int x, int y) const;
+    // Midpoint circle outline and filled disc (alpha 255 writes, lower alphas blend).
+    void circle(int cx, int cy, int r, uint32_t colour, uint32_t alpha);
+    void fillCircle(int cx, int cy, int r, uint32_t colour, uint32_t alpha);
+    // Filled convex quadrilateral, points listed clockwise on the screen.
+    void fillQuad(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, uint32_t alpha);
 
     uint16_t width = 0;
     uint16_t height = 0;

@@ -40,3 +40,6 @@ void ParticleSystem::add(float x, float y, float vx, float vy, uint32_t colour, 
 // The removal of the oldest particles comes with the particle effects; with no limit set
 // (maxCount 0, n 0), as everywhere in the game, it removes nothing.
 void ParticleSystem::trim(int) {}
+
+// Will move, age and cull the particles; until the particle renderers exist they stand still.
+void ParticleSystem::update(float) {}

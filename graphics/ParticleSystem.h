@@ -32,6 +32,8 @@ public:
     void add(float x, float y, float vx, float vy, uint32_t colour, float life, float extra);
     // Keeps at most n particles (or maxCount when n is 0) by removing the oldest.
     void trim(int n);
+    // Moves every particle by dt and removes those that leave the bounds or expire.
+    void update(float dt);
 
     DynArray<Particle> particles;
     int32_t left = 0, top = 0, right = 0, bottom = 0;

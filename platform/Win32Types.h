@@ -143,6 +143,25 @@ constexpr WPARAM JOY_BUTTON2CHG = 0x0200;
 constexpr WPARAM JOY_BUTTON3CHG = 0x0400;
 constexpr WPARAM JOY_BUTTON4CHG = 0x0800;
 
+// WinMM joystick calls: device numbers, result codes, query flags and capability bits.
+using MMRESULT = UINT;
+constexpr UINT JOYSTICKID1 = 0;
+constexpr UINT JOYSTICKID2 = 1;
+constexpr MMRESULT JOYERR_NOERROR = 0;
+constexpr MMRESULT JOYERR_PARMS = 165;
+constexpr MMRESULT JOYERR_NOCANDO = 166;
+constexpr MMRESULT JOYERR_UNPLUGGED = 167;
+constexpr DWORD JOY_RETURNX = 0x0001;
+constexpr DWORD JOY_RETURNY = 0x0002;
+constexpr DWORD JOY_RETURNZ = 0x0004;
+constexpr DWORD JOY_RETURNBUTTONS = 0x0080;
+constexpr DWORD JOY_RETURNALL = 0x00FF;
+constexpr DWORD JOY_POVCENTERED = 0xFFFF;
+constexpr UINT JOYCAPS_HASZ = 0x0001;
+constexpr UINT MM_JOY2MOVE = 0x03A1;
+constexpr UINT MM_JOY2BUTTONDOWN = 0x03B6;
+constexpr UINT MM_JOY2BUTTONUP = 0x03B8;
+
 // Window styles (only what the framework sets or tests).
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
@@ -277,6 +296,12 @@ constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
 constexpr WORD BN_CLICKED = 0;
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
+
+// Common file dialogs: flags of OPENFILENAMEA, and the path buffer size.
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr int MAX_PATH = 260;
 
 // Network connection state flags.
 constexpr DWORD INTERNET_CONNECTION_LAN = 0x02;

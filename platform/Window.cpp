@@ -1,6 +1,7 @@
 // Windows over SDL2 and the message queue that turns SDL events into WM_ messages.
 #include "platform/Window.h"
 
+#include "platform/Joystick.h"
 #include "platform/TextCodePage.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowRecord.h"
@@ -219,6 +220,7 @@ void pumpSdlEvents() {
     while (SDL_PollEvent(&e)) {
         translate(e);
     }
+    pollJoystickCapture();
 }
 
 bool matches(const MSG& m, HWND window, UINT first, UINT last) {

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -66,6 +67,13 @@ public:
     void route(const std::string& path, Response response) {
         std::lock_guard<std::mutex> guard(mutex);
         routes[path] = std::move(response);
+    }
+
+    // The n-th request to the path gets the n-th response, the last one every request after
+    // it; takes the place of a plain route for that path.
+    void routeSequence(const std::string& path, std::vector<Response> responses) {
+        std::lock_guard<std::mutex> guard(mutex);
+        sequences[path] = Sequence{std::move(responses), 0};
     }
 
     int port() const { return portNumber; }
@@ -129,8 +137,13 @@ private:
             if (!target.empty()) {
                 received.push_back(target);
             }
-            auto it = routes.find(target.substr(0, target.find('?')));
-            if (it != routes.end()) {
+            const std::string path = target.substr(0, target.find('?'));
+            auto it = routes.find(path);
+            auto sequence = sequences.find(path);
+            if (sequence != sequences.end() && !sequence->second.responses.empty()) {
+                const std::vector<Response>& responses = sequence->second.responses;
+                response = responses[std::min(sequence->second.next++, responses.size() - 1)];
+            } else if (it != routes.end()) {
                 response = it->second;
             }
         }
@@ -163,6 +176,11 @@ private:
     mutable std::mutex mutex;
     std::condition_variable changed;
     std::map<std::string, Response> routes;
+    struct Sequence {
+        std::vector<Response> responses;
+        size_t next = 0;
+    };
+    std::map<std::string, Sequence> sequences;
     std::vector<std::string> received;
     std::vector<int> openClients;
     bool stopping = false;

@@ -1,0 +1,40 @@
+// HotSpotList: the current screen's image buttons (a caption on one of three button images),
+// hit-tested by position, and which screen's set the list holds.
+#pragma once
+
+#include "framework/DynArray.h"
+#include "framework/String.h"
+
+#include <cstdint>
+
+class Bitmap;
+
+struct HotSpot {
+    int32_t id = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t imageIndex = 0;
+    String caption;
+    uint8_t enabled = 1;
+};
+
+class HotSpotList {
+public:
+    HotSpotList();
+    ~HotSpotList();
+    HotSpotList(const HotSpotList&) = delete;
+    HotSpotList& operator=(const HotSpotList&) = delete;
+
+    // Frees the buttons and sets their grow step (16 after a rebuild).
+    void clearButtons(int growStep);
+    // The id of the first enabled button strictly containing (x, y); -1 when none.
+    int hitTest(int x, int y) const;
+
+    // Button images, owned by the image cache.
+    DynArray<Bitmap*> images;
+    DynArray<HotSpot> buttons;
+    // Which screen's set the list holds (0 none).
+    int32_t page = 0;
+};

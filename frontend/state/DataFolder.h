@@ -1,0 +1,24 @@
+// The per-user data folder, where settings, key bindings, the log, player saves and tool
+// outputs are kept, and the paths of the files in it.
+#pragma once
+
+#include "framework/String.h"
+
+// "Corvane512 Graphics\Quib's Zorp Brikzap Demo" under the user's application-data folder,
+// with a trailing "\" (Windows form); made on first use. Empty when it cannot be made or the
+// path is too long for the system, so that the per-user files fall back to the current folder.
+String dataFolder();
+
+// A player name that may become a file name in the data folder: not empty, no path
+// separators ("/", "\", ":"), not "." or "..", no control characters.
+bool isUsablePlayerName(const String& name);
+
+// The data folder + player name + ".savedgame"; empty when the name is not usable as a file
+// name or the path would be too long.
+String savedGamePath(const String& playerName);
+
+// The data folder + "settings.dat".
+String settingsFilePath();
+
+// The longest path the file system takes (bytes, terminator excluded).
+int maxPathLength();

@@ -1,0 +1,49 @@
+// Float particles: a lighter particle container with float fields, used by the space-gas and
+// morph effects; the owner moves the particles. One global morph system carries the brick-to-
+// item pixel morphs and the bat assembly.
+#pragma once
+
+#include "framework/DynArray.h"
+
+#include <cstdint>
+
+class Bitmap;
+
+struct FloatParticle {
+    float x = 0, y = 0;   // pixels, y grows downward
+    float vx = 0, vy = 0; // pixels per second
+    uint32_t startColour = 0;
+    float age = 0;
+    float life = 0;
+    float endColour = 0; // a 0x00RRGGBB value held as a number
+    uint32_t userWord = 0;
+};
+
+class FloatParticleSystem {
+public:
+    FloatParticleSystem();
+    virtual ~FloatParticleSystem() = default;
+
+    virtual void onAdd(FloatParticle& particle);
+    virtual void onRemove(FloatParticle& particle);
+    virtual bool isExpired(FloatParticle& particle, float dt);
+    virtual void destroy();
+
+    // Appends a particle (age 0, userWord 0) and calls onAdd on it; nothing is added when the
+    // array cannot grow.
+    void add(float x, float y, float vx, float vy, uint32_t startColour, float life, float endColour);
+    // Keeps at most n particles (or maxCount when n is 0) by removing the oldest.
+    void trim(int n);
+    // Sets each particle's pixel, offset by (-ox, -oy), blending its colours by its age.
+    void draw(Bitmap& target, int ox, int oy);
+
+    DynArray<FloatParticle> particles;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    float gravity = 0.2f;
+    int32_t maxCount = 0;
+};
+
+class MorphParticleSystem : public FloatParticleSystem {};
+
+// The morph particles: pixels flying from a brick into its item, and the bat assembly.
+extern MorphParticleSystem morphParticles;

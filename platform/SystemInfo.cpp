@@ -1,0 +1,168 @@
+// System information over uname, /etc/os-release, /proc/meminfo, sysconf and the real-time
+// clock.
+#include "platform/SystemInfo.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool readWholeFile(const char* path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+// PRETTY_NAME="Debian GNU/Linux 12 (bookworm)" gives the text between the quotes.
+std::string osReleasePrettyName() {
+    std::string text;
+    if (!readWholeFile("/etc/os-release", text)) {
+        return {};
+    }
+    std::istringstream lines(text);
+    std::string line;
+    const std::string key = "PRETTY_NAME=";
+    while (std::getline(lines, line)) {
+        if (line.compare(0, key.size(), key) != 0) {
+            continue;
+        }
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+            value = value.substr(1, value.size() - 2);
+        }
+        return value;
+    }
+    return {};
+}
+
+// The number after "Key:" on the line of that key, in kB; false when the key is absent.
+bool meminfoValue(std::string_view text, std::string_view key, uint64_t& kb) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(pos, end - pos);
+        if (line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == ':') {
+            size_t i = key.size() + 1;
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+                ++i;
+            }
+            uint64_t value = 0;
+            const auto result = std::from_chars(line.data() + i, line.data() + line.size(), value);
+            if (result.ec != std::errc()) {
+                return false;
+            }
+            kb = value;
+            return true;
+        }
+        pos = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+bool parseKernelRelease(std::string_view release, uint32_t& major, uint32_t& minor, uint32_t& build) {
+    uint32_t parts[3] = {0, 0, 0};
+    const char* p = release.data();
+    const char* end = release.data() + release.size();
+    if (p == end || *p < '0' || *p > '9') {
+        return false;
+    }
+    for (int i = 0; i < 3 && p < end && *p >= '0' && *p <= '9'; ++i) {
+        const auto result = std::from_chars(p, end, parts[i]);
+        p = result.ptr;
+        if (result.ec != std::errc() || p == end || *p != '.') {
+            break;
+        }
+        ++p;
+    }
+    major = parts[0];
+    minor = parts[1];
+    build = parts[2];
+    return true;
+}
+
+bool getOsVersion(OsVersionInfo& info) {
+    utsname names {};
+    if (::uname(&names) != 0) {
+        return false;
+    }
+    info = OsVersionInfo {};
+    parseKernelRelease(names.release, info.majorVersion, info.minorVersion, info.buildNumber);
+    info.platformId = PLATFORM_ID_LINUX;
+    std::string text = osReleasePrettyName();
+    if (text.empty()) {
+        text = names.version;
+    }
+    std::snprintf(info.servicePack, sizeof info.servicePack, "%s", text.c_str());
+    return true;
+}
+
+bool parseMemInfo(std::string_view text, MemoryStatus& status) {
+    uint64_t totalKb = 0;
+    if (!meminfoValue(text, "MemTotal", totalKb) || totalKb == 0) {
+        return false;
+    }
+    uint64_t availKb = 0;
+    if (!meminfoValue(text, "MemAvailable", availKb)) {
+        meminfoValue(text, "MemFree", availKb);
+    }
+    if (availKb > totalKb) {
+        availKb = totalKb;
+    }
+    uint64_t commitLimitKb = 0;
+    uint64_t committedKb = 0;
+    meminfoValue(text, "CommitLimit", commitLimitKb);
+    meminfoValue(text, "Committed_AS", committedKb);
+    status = MemoryStatus {};
+    status.totalPhys = totalKb * 1024;
+    status.availPhys = availKb * 1024;
+    status.memoryLoad = static_cast<uint32_t>(100 - availKb * 100 / totalKb);
+    status.totalVirtual = commitLimitKb * 1024;
+    status.availVirtual = committedKb < commitLimitKb ? (commitLimitKb - committedKb) * 1024 : 0;
+    return true;
+}
+
+bool getMemoryStatus(MemoryStatus& status) {
+    std::string text;
+    return readWholeFile("/proc/meminfo", text) && parseMemInfo(text, status);
+}
+
+int processorCount() {
+    const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+void GetLocalTime(SYSTEMTIME* time) {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local {};
+    ::localtime_r(&now.tv_sec, &local);
+    time->wYear = static_cast<WORD>(local.tm_year + 1900);
+    time->wMonth = static_cast<WORD>(local.tm_mon + 1);
+    time->wDayOfWeek = static_cast<WORD>(local.tm_wday);
+    time->wDay = static_cast<WORD>(local.tm_mday);
+    time->wHour = static_cast<WORD>(local.tm_hour);
+    time->wMinute = static_cast<WORD>(local.tm_min);
+    time->wSecond = static_cast<WORD>(local.tm_sec);
+    time->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1'000'000);
+}
+
+} // namespace platform
