@@ -15,7 +15,7 @@ bool readPosition() {
     if (joystickState.noJoystick) {
         return false;
     }
-    joystickState.info = JOYINFOEX {};
+    joystickState.info = JOYINFOEX{};
     joystickState.info.dwSize = sizeof(JOYINFOEX);
     joystickState.info.dwFlags = JOY_RETURNX | JOY_RETURNY;
     return joyGetPosEx(JOYSTICKID1, &joystickState.info) == JOYERR_NOERROR;
@@ -40,8 +40,10 @@ bool detectJoystick() {
     joyGetDevCapsA(JOYSTICKID1, &joystickState.caps, sizeof(JOYCAPSA));
     joystickState.hasZ = (joystickState.caps.wCaps & JOYCAPS_HASZ) != 0 ? 1 : 0;
     joystickState.detected = 1;
-    joystickThresholds(joystickState.caps.wXmin, joystickState.caps.wXmax, joystickState.xHigh, joystickState.xLow);
-    joystickThresholds(joystickState.caps.wYmin, joystickState.caps.wYmax, joystickState.yHigh, joystickState.yLow);
+    joystickThresholds(joystickState.caps.wXmin, joystickState.caps.wXmax, joystickState.xHigh,
+                       joystickState.xLow);
+    joystickThresholds(joystickState.caps.wYmin, joystickState.caps.wYmax, joystickState.yHigh,
+                       joystickState.yLow);
     return true;
 }
 
@@ -97,23 +99,24 @@ void centerCursor() {
     if (gameWindow == nullptr || GetActiveWindow() != gameWindow) {
         return;
     }
-    RECT client {};
+    RECT client{};
     if (!GetClientRect(gameWindow, &client)) {
         return;
     }
-    POINT centre {(client.right - client.left) / 2, (client.bottom - client.top) / 2};
+    POINT centre{(client.right - client.left) / 2, (client.bottom - client.top) / 2};
     if (ClientToScreen(gameWindow, &centre)) {
         SetCursorPos(centre.x, centre.y);
     }
 }
 
 bool isCursorInWindow() {
-    POINT cursor {};
-    RECT window {};
+    POINT cursor{};
+    RECT window{};
     if (gameWindow == nullptr || !GetCursorPos(&cursor) || !GetWindowRect(gameWindow, &window)) {
         return false;
     }
-    return cursor.x >= window.left && cursor.x < window.right && cursor.y >= window.top && cursor.y < window.bottom;
+    return cursor.x >= window.left && cursor.x < window.right && cursor.y >= window.top &&
+           cursor.y < window.bottom;
 }
 
 void sendKeyPress(HWND window, int virtualKey) {

@@ -52,8 +52,10 @@ void formatSystemInfo(char* buffer, int capacity) {
     platform::MemoryStatus memory;
     platform::getMemoryStatus(memory); // a failed read prints zeros, as the Windows query would
     appendFormat(buffer, capacity, used, "Mem load: %d\n", static_cast<int>(memory.memoryLoad));
-    appendFormat(buffer, capacity, used, "Mem phys total: %.2f MB\n", static_cast<double>(memory.totalPhys) / BYTES_PER_MB);
-    appendFormat(buffer, capacity, used, "Mem phys avail: %.2f MB\n", static_cast<double>(memory.availPhys) / BYTES_PER_MB);
+    appendFormat(buffer, capacity, used, "Mem phys total: %.2f MB\n",
+                 static_cast<double>(memory.totalPhys) / BYTES_PER_MB);
+    appendFormat(buffer, capacity, used, "Mem phys avail: %.2f MB\n",
+                 static_cast<double>(memory.availPhys) / BYTES_PER_MB);
     appendFormat(buffer, capacity, used, "Mem virt total: %.2f MB\n",
                  static_cast<double>(memory.totalVirtual) / BYTES_PER_MB);
     appendFormat(buffer, capacity, used, "Mem virt avail: %.2f MB\n",

@@ -67,12 +67,19 @@ public:
     static bool segmentIntersect(float ex0, float ey0, float ex1, float ey1, float px0, float py0, float px1,
                                  float py1, float& outX, float& outY);
 
-    // The hit responses of a sweep pass (game/BallHits.cpp), each with dt, the distance from
+    // The hit responses of a sweep pass (game/BallHitResponses.cpp), each with dt, the distance from
     // the previous position to the crossing point, the edge (0 bottom, 1 right, 2 top, 3 left
     // of the object's box grown by the radius) and the crossing point.
     void respondToBall(Ball& other, float dt, float nearest, int edge, float crossX, float crossY);
     void respondToBrick(Brick& brick, float dt, float nearest, int edge, float crossX, float crossY);
     void respondToSaucer(FlyingSaucer& saucer, float dt, float nearest, int edge, float crossX, float crossY);
+    // The parts of the responses (game/BallHitResponses.cpp): the ball-ball exchange of normal
+    // velocities, the bounce off the saucer (an electric ball passes) and the points of a
+    // brick that pays pointsDestroyed when its hit points are gone, else pointsKept.
+    void collideBall(float dt, float nearest, Ball& other);
+    void bounceOffSaucer(float saucerX, float saucerY, float saucerWidth, float saucerHeight, float dt, float nearest,
+                         int edge, float crossX, int steer, float steerWidth);
+    void scoreSpecialBrick(Brick& brick, int pointsDestroyed, int pointsKept);
 
     float sparkTimer = 100;
     float radius = 1;

@@ -65,8 +65,8 @@ bool destroyBrick(Brick& brick, bool withDebris, float pushX, float pushY) {
     switch (brick.subtype) {
     case BRICK_LIQUID_RED:
     case BRICK_LIQUID_BLUE:
-        spawnItem(brick.subtype == BRICK_LIQUID_RED ? ITEM_RED_ENERGY : ITEM_BLUE_ENERGY, static_cast<int>(brick.x),
-                  static_cast<int>(brick.y), nullptr);
+        spawnItem(brick.subtype == BRICK_LIQUID_RED ? ITEM_RED_ENERGY : ITEM_BLUE_ENERGY,
+                  static_cast<int>(brick.x), static_cast<int>(brick.y), nullptr);
         return false;
     case BRICK_WINDOW:
         if (frameOf(brick) <= 0)
@@ -142,8 +142,8 @@ void shatterBrick(Brick* brick, float pushX, float pushY) {
     const Bitmap* image = brick->currentSprite().bitmap;
     if (image != nullptr) {
         explodeBitmap(debrisParticles, *image, static_cast<float>(static_cast<int>(brick->x)),
-                      static_cast<float>(static_cast<int>(static_cast<float>(renderHeight) - brick->y)), 0.0f, 25.0f,
-                      3.0f, 0, pushX, pushY, 0, 0, 0, 0, 0, 0, 0.0f, false);
+                      static_cast<float>(static_cast<int>(static_cast<float>(renderHeight) - brick->y)), 0.0f,
+                      25.0f, 3.0f, 0, pushX, pushY, 0, 0, 0, 0, 0, 0, 0.0f, false);
     }
     playSoundAt("BLOWUP.WAV", brick->x, false);
 }

@@ -25,5 +25,5 @@ void HudImages::load() {
 }
 
 void HudImages::clear() {
-    *this = HudImages {};
+    *this = HudImages{};
 }

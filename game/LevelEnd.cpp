@@ -16,7 +16,6 @@
 #include "game/BrickHit.h"
 #include "game/EnergyTank.h"
 #include "game/GameMode.h"
-#include "game/HudImages.h"
 #include "game/LevelStart.h"
 #include "game/LightningArcs.h"
 #include "game/PlayKeys.h"
@@ -122,7 +121,7 @@ void payLevelBonuses() {
     if (session.ballLost == 0 && ballCount > 0) {
         awardPoints(text(426), ballCount * static_cast<int>(s), 1.5f, nullptr, 1, 1);
     }
-    const int grade = trophyGrade(s < 180, live.itemCounts[ITEM_POINTS_500] > 0);
+    const int grade = trophyGrade(s<180, live.itemCounts[ITEM_POINTS_500]> 0);
     if (grade == TROPHY_GOLD) {
         awardPoints(text(427), 300, 1.5f, nullptr, 1, 1);
     } else if (grade == TROPHY_SILVER) {
@@ -310,14 +309,14 @@ bool continueAfterClearedLevel() {
         return true;
     }
     finishPackage();
-    emptyWorld();
+    deleteAllObjects();
     return true;
 }
 
 void endGame() {
     finishPackage();
     gameMode = MODE_ENDING;
-    emptyWorld();
+    deleteAllObjects();
 }
 
 void leaveGame() {
@@ -327,7 +326,7 @@ void leaveGame() {
     gameMode = MODE_MENU;
     soundManager.stopAllEffects();
     showMouseCursor(true);
-    emptyWorld();
+    deleteAllObjects();
     showTitleScreen();
 }
 
@@ -338,14 +337,6 @@ void clearSubmissionsAndArcs() {
     removeArcs(-1, nullptr);
 }
 
-void emptyWorld() {
-    deleteAllObjects();
-    liquidLeft = nullptr;
-    liquidRight = nullptr;
-    worldScore = nullptr;
-    hudImages.clear();
-}
-
 void savePlayerLogged() {
     if (!savePlayer()) {
         writeLog("Failed to save player %s\n", gameSession.currentPlayerName.cStr());
@@ -353,7 +344,7 @@ void savePlayerLogged() {
 }
 
 void submitStatsWhenOn() {
-    if (gameSession.autoSubmitStats) {
-        submitStats();
+    if (gameSession.autoSubmitStats && !submitStats()) {
+        writeLog("Statistics submission not started\n");
     }
 }

@@ -26,8 +26,6 @@ void leaveGame();
 // every lightning arc removed.
 void clearSubmissionsAndArcs();
 
-// Deletes every world object and clears every world pointer and the six HUD images.
-void emptyWorld();
 // Saves the player; a failure is logged (the records stay in memory for the next save).
 void savePlayerLogged();
 // Starts the statistics submission when the player has it on.

@@ -36,6 +36,7 @@
 #include "game/Prototypes.h"
 #include "game/ScoreDisplay.h"
 #include "game/Scoring.h"
+#include "game/Steering.h"
 #include "game/WorldList.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/FloatParticleSystem.h"
@@ -197,11 +198,21 @@ void loadSparkPrototypes() {
 
 void preloadImages() {
     static const char* const names[] = {
-        "gui\\quibbo left.bmp",      "gui\\quibbo right.bmp",       "balls\\madball.bmp",
-        "balls\\ballfast.bmp",       "balls\\ballslow.bmp",         "gui\\bolt red.bmp",
-        "gui\\bolt red small.bmp",   "gui\\bolt blue.bmp",          "gui\\bolt blue small.bmp",
-        "gui\\bolt cyan small.bmp",  "gui\\bolt green small.bmp",   "gui\\pad1.bmp",
-        "gui\\pad3.bmp",             "gui\\trophy small gold.bmp",  "gui\\trophy small silver.bmp",
+        "gui\\quibbo left.bmp",
+        "gui\\quibbo right.bmp",
+        "balls\\madball.bmp",
+        "balls\\ballfast.bmp",
+        "balls\\ballslow.bmp",
+        "gui\\bolt red.bmp",
+        "gui\\bolt red small.bmp",
+        "gui\\bolt blue.bmp",
+        "gui\\bolt blue small.bmp",
+        "gui\\bolt cyan small.bmp",
+        "gui\\bolt green small.bmp",
+        "gui\\pad1.bmp",
+        "gui\\pad3.bmp",
+        "gui\\trophy small gold.bmp",
+        "gui\\trophy small silver.bmp",
         "gui\\trophy small bronze.bmp",
     };
     char name[64];
@@ -375,7 +386,7 @@ bool startTrack() {
     removeArcs(-1, nullptr);
     bonusQueue.clear();
     bonusQueue.growBy = 16;
-    emptyWorld();
+    deleteAllObjects();
 
     createBackgrounds(0);
 

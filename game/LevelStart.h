@@ -58,4 +58,3 @@ void setStreakCounters(const uint16_t (&from)[6]);
 // The five power meters and the ZorpMode count, as the package record carries them.
 void copyMeterState(uint8_t (&to)[6]);
 void setMeterState(const uint8_t (&from)[6]);
-

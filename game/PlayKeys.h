@@ -11,3 +11,8 @@ extern float autoFireTimer;
 // The mouse buttons held on the play screen.
 extern uint8_t leftMouseHeld;
 extern uint8_t rightMouseHeld;
+
+// The play screen's key-down and key-up handling (launch, steering, the console and the
+// developer keys), called by the front end for every key off the title and pause screens.
+void onPlayKeyDown(int virtualKey);
+void onPlayKeyUp(int virtualKey);

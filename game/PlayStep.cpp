@@ -254,8 +254,8 @@ void runTimers(float dt) {
 }
 
 void runAutoFire(float dt, int requiredBricks) {
-    if (gameSession.gamePaused || !launchHeld || worldBat == nullptr || ballCount <= 0 || requiredBricks <= 0 ||
-        !playStarted)
+    if (gameSession.gamePaused || !launchHeld || worldBat == nullptr || ballCount <= 0 ||
+        requiredBricks <= 0 || !playStarted)
         return;
     autoFireTimer += dt;
     if (autoFireTimer > AUTO_FIRE_INTERVAL) {

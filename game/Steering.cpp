@@ -13,9 +13,11 @@
 #include "game/EnergyTank.h"
 #include "game/FlyingSaucer.h"
 #include "game/GameMode.h"
+#include "game/HudImages.h"
 #include "game/LevelContainer.h"
 #include "game/LevelEditor.h"
 #include "game/LevelEnd.h"
+#include "game/LevelStart.h"
 #include "game/NewBall.h"
 #include "game/PlayKeys.h"
 #include "game/Sparks.h"
@@ -188,6 +190,9 @@ void deleteAllObjects() {
     blueTank = nullptr;
     worldSaucer = nullptr;
     levelContainer = nullptr;
+    liquidLeft = nullptr;
+    liquidRight = nullptr;
+    hudImages.clear();
 }
 
 GameObject* findObjectOfKind(int kind) {

@@ -12,7 +12,8 @@ bool onPlayMouse(const MouseState& mouse);
 // Every joystick move message, with the raw X position; true when it steered.
 bool steerBatWithJoystick(int joystickX);
 
-// Deletes every world object from the head on and clears the world pointers.
+// Deletes every world object from the head on and clears the world pointers and the six HUD
+// images.
 void deleteAllObjects();
 // The first world object of the kind, or null.
 GameObject* findObjectOfKind(int kind);

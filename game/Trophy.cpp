@@ -13,7 +13,7 @@ int trophyGrade(bool fast, bool caught) {
 
 int trophyGrade(const LevelRecord& record) {
     const unsigned seconds = record.levelTimeTenths / 10;
-    return trophyGrade(seconds < 180, record.itemCounts[ITEM_POINTS_500] > 0);
+    return trophyGrade(seconds<180, record.itemCounts[ITEM_POINTS_500]> 0);
 }
 
 // Will draw the rank title and a trophy per level played with the counts; until the ending

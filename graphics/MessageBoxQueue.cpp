@@ -16,7 +16,8 @@ MessageBoxQueue::~MessageBoxQueue() {
     clear();
 }
 
-void MessageBoxQueue::add(Bitmap* target, const char* text, int anchorX, int anchorY, int flags, intptr_t id) {
+void MessageBoxQueue::add(Bitmap* target, const char* text, int anchorX, int anchorY, int flags,
+                          intptr_t id) {
     auto* box = new (std::nothrow) MessageBox;
     if (box == nullptr) {
         return;

@@ -8,6 +8,12 @@ void OptionsMenu::setChangeCallback(OptionsChangeCallback callback, void* userDa
 }
 
 int32_t OptionsMenu::selectCategory(int32_t page) {
+    // Before the pages are added the page asked for is kept, so that the screens still know
+    // which page they show.
+    if (pageCount == 0) {
+        currentCategory = page;
+        return page;
+    }
     if (page >= pageCount) {
         page = pageCount - 1;
     }

@@ -17,7 +17,8 @@ class OptionsMenu {
 public:
     // Stores the callback and its user data.
     void setChangeCallback(OptionsChangeCallback callback, void* userData);
-    // Shows the page (clamped to the pages there are, 0 while there are none); returns it.
+    // Shows the page (clamped to the pages there are; kept as asked while there are none);
+    // returns it.
     int32_t selectCategory(int32_t page);
     // The number of pages.
     int32_t categoryCount() const { return pageCount; }

@@ -41,7 +41,8 @@ std::string osReleasePrettyName() {
             continue;
         }
         std::string value = line.substr(key.size());
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
         return value;
@@ -100,11 +101,11 @@ bool parseKernelRelease(std::string_view release, uint32_t& major, uint32_t& min
 }
 
 bool getOsVersion(OsVersionInfo& info) {
-    utsname names {};
+    utsname names{};
     if (::uname(&names) != 0) {
         return false;
     }
-    info = OsVersionInfo {};
+    info = OsVersionInfo{};
     parseKernelRelease(names.release, info.majorVersion, info.minorVersion, info.buildNumber);
     info.platformId = PLATFORM_ID_LINUX;
     std::string text = osReleasePrettyName();
@@ -131,7 +132,7 @@ bool parseMemInfo(std::string_view text, MemoryStatus& status) {
     uint64_t committedKb = 0;
     meminfoValue(text, "CommitLimit", commitLimitKb);
     meminfoValue(text, "Committed_AS", committedKb);
-    status = MemoryStatus {};
+    status = MemoryStatus{};
     status.totalPhys = totalKb * 1024;
     status.availPhys = availKb * 1024;
     status.memoryLoad = static_cast<uint32_t>(100 - availKb * 100 / totalKb);
@@ -151,9 +152,9 @@ int processorCount() {
 }
 
 void GetLocalTime(SYSTEMTIME* time) {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now.tv_sec, &local);
     time->wYear = static_cast<WORD>(local.tm_year + 1900);
     time->wMonth = static_cast<WORD>(local.tm_mon + 1);

@@ -26,6 +26,10 @@ HRESULT SoundManager::playEffect(const char* name, const char*, bool, int, int) 
     return name == nullptr ? E_INVALIDARG : S_FALSE;
 }
 
+HRESULT SoundManager::preloadEffect(const char* name, const char*) {
+    return name == nullptr ? E_INVALIDARG : S_FALSE;
+}
+
 HRESULT SoundManager::stopEffect(const char* name) {
     return name == nullptr ? E_INVALIDARG : S_OK;
 }

@@ -18,6 +18,8 @@ public:
     // Plays the effect by name (loaded through the file layer with the pack path) at pan
     // -100..100 and volume 0..100; S_FALSE while nothing is played.
     HRESULT playEffect(const char* name, const char* packPath, bool loop, int pan, int volume);
+    // Loads the effect without playing it.
+    HRESULT preloadEffect(const char* name, const char* packPath);
     // Stops every channel of the named effect; E_INVALIDARG for a null name.
     HRESULT stopEffect(const char* name);
     // Plays the song by name, looping or not; force restarts a song already playing.

@@ -335,16 +335,16 @@ int statsWorker(StatsRun& run) {
     return 0;
 }
 
-void submitStats() {
+bool submitStats() {
     if (gameSession.consoleLevelLoaded == 1) {
-        return;
+        return false;
     }
     DWORD flags = 0;
     if (!platform::InternetGetConnectedState(&flags, 0)) {
-        return;
+        return false;
     }
     if (statsThread.load(std::memory_order_acquire) != nullptr) {
-        return;
+        return false;
     }
     resolveLevelChecksums();
     collectStatsResults();
@@ -369,7 +369,7 @@ void submitStats() {
     platform::netInit();
     auto* run = new (std::nothrow) StatsRun;
     if (!run) {
-        return;
+        return false;
     }
     takeQueue(run->queue, statsQueue);
     // Set before the worker starts, so that its clearing at the end always comes last.
@@ -383,7 +383,9 @@ void submitStats() {
         activeRun = nullptr;
         takeQueue(statsQueue, run->queue);
         delete run;
+        return false;
     }
+    return true;
 }
 
 void stopStatsWorker() {

@@ -35,8 +35,8 @@ extern std::atomic<int32_t> statsFailedCount;
 extern std::atomic<int32_t> statsTotalCount;
 
 // Starts a run: nothing for a console-loaded level, without a connection or while a worker
-// runs. Earlier outcomes are collected first.
-void submitStats();
+// runs. Earlier outcomes are collected first. True when a worker was started.
+bool submitStats();
 // When no worker runs and the queue is not empty: copies the outcomes into the matching level
 // records of the current player and package, empties the queue and saves the player.
 void collectStatsResults();

@@ -27,11 +27,11 @@ class InputHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        joystickState = JoystickState {};
+        joystickState = JoystickState{};
     }
     void TearDown() override {
         detachVirtualJoystick();
-        joystickState = JoystickState {};
+        joystickState = JoystickState{};
         if (window != nullptr) {
             DestroyWindow(window);
         }
@@ -39,10 +39,10 @@ protected:
     }
 
     HWND openWindow() {
-        WNDCLASSA cls {0, &recordingProc, nullptr, 0, "InputHelpers WndCls"};
+        WNDCLASSA cls{0, &recordingProc, nullptr, 0, "InputHelpers WndCls"};
         EXPECT_NE(RegisterClassA(&cls), 0) << SDL_GetError();
-        window = CreateWindowExA(0, "InputHelpers WndCls", "input", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                                 nullptr, nullptr, nullptr);
+        window = CreateWindowExA(0, "InputHelpers WndCls", "input", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
         EXPECT_NE(window, nullptr) << SDL_GetError();
         return window;
     }
@@ -68,7 +68,7 @@ TEST_F(InputHelpersTest, WithoutJoystickEveryQueryIsFalseForGood) {
     // A stick plugged in afterwards is never asked: the failed detection holds.
     ASSERT_TRUE(attachVirtualJoystick(2, 2)) << SDL_GetError();
     setVirtualJoystickAxis(0, -32768);
-    JOYINFOEX info {};
+    JOYINFOEX info{};
     EXPECT_FALSE(readJoystick(info));
     EXPECT_FALSE(isJoystickLeft());
     EXPECT_FALSE(isJoystickRight());
@@ -89,11 +89,11 @@ TEST_F(InputHelpersTest, DirectionsByDeadBand) {
         bool left, right, up, down, centred;
     };
     const Case cases[] = {
-        {0, 0, false, false, false, false, true},         // 50 %
-        {7208, 0, false, true, false, false, false},      // 61 % on X
-        {-32768, 0, true, false, false, false, false},    // far left
-        {0, -32768, false, false, true, false, false},    // up: Y below the low band
-        {0, 32767, false, false, false, true, false},     // down
+        {0, 0, false, false, false, false, true},              // 50 %
+        {7208, 0, false, true, false, false, false},           // 61 % on X
+        {-32768, 0, true, false, false, false, false},         // far left
+        {0, -32768, false, false, true, false, false},         // up: Y below the low band
+        {0, 32767, false, false, false, true, false},          // down
         {39320 - 32768, 0, false, false, false, false, false}, // on the high threshold: neither
     };
     for (const Case& c : cases) {
@@ -105,7 +105,7 @@ TEST_F(InputHelpersTest, DirectionsByDeadBand) {
         EXPECT_EQ(isJoystickDown(), c.down) << c.x << "," << c.y;
         EXPECT_EQ(isJoystickCentered(), c.centred) << c.x << "," << c.y;
     }
-    JOYINFOEX info {};
+    JOYINFOEX info{};
     ASSERT_TRUE(readJoystick(info));
     EXPECT_EQ(info.dwXpos, 39320u);
     EXPECT_EQ(info.dwFlags, JOY_RETURNX | JOY_RETURNY);
@@ -133,11 +133,11 @@ TEST_F(InputHelpersTest, CursorShowCounterMovesOnlyOnChange) {
 TEST_F(InputHelpersTest, HidingWhileAnotherWindowIsActiveLeavesTheCursor) {
     gameWindow = openWindow();
     ASSERT_NE(GetActiveWindow(), gameWindow); // the dummy driver gives no window the focus
-    POINT before {};
+    POINT before{};
     ASSERT_TRUE(GetCursorPos(&before));
     cursorVisible = true;
     showMouseCursor(false);
-    POINT after {};
+    POINT after{};
     ASSERT_TRUE(GetCursorPos(&after));
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);

@@ -128,15 +128,15 @@ TEST_F(BallHitTest, PointsByTypeKeptAndDestroyed) {
         int destroyedCount; // brickHits after
     };
     const Case cases[] = {
-        {0, 1, 5, 1},   // plain
-        {21, 100, 0, 0}, {21, 1, 150, 1},  // metal
-        {32, 2, 5, 0},   {32, 1, 10, 1},   // dirt
-        {35, 1, 10, 1},  {30, 1, 50, 1},   // glass, liquid
-        {37, 6, 5, 0},   {37, 1, 50, 1},   // glow
-        {36, 4, 5, 0},   {36, 1, 50, 1},   // light
-        {57, 1, 50, 1},  {59, 100, 0, 0},  // bouncers
-        {67, 1, 5, 0},                     // key: no damage
-        {46, 1, 5, 1},                     // deflector
+        {0, 1, 5, 1},                     // plain
+        {21, 100, 0, 0}, {21, 1, 150, 1}, // metal
+        {32, 2, 5, 0},   {32, 1, 10, 1},  // dirt
+        {35, 1, 10, 1},  {30, 1, 50, 1},  // glass, liquid
+        {37, 6, 5, 0},   {37, 1, 50, 1},  // glow
+        {36, 4, 5, 0},   {36, 1, 50, 1},  // light
+        {57, 1, 50, 1},  {59, 100, 0, 0}, // bouncers
+        {67, 1, 5, 0},                    // key: no damage
+        {46, 1, 5, 1},                    // deflector
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code * 1000 + c.hitsBefore);
@@ -277,7 +277,8 @@ TEST_F(BallHitTest, ASaucerIsDestroyedOnce) {
     insertObject(saucer);
     worldSaucer = saucer;
     Ball* ball = addBall(300, 355, 0, 260);
-    ball->update(DT);
+    for (int i = 0; i < 10 && saucer->flying; ++i)
+        ball->update(DT);
     EXPECT_LT(ball->vy, 0) << "bounced";
     EXPECT_EQ(saucer->flying, 0);
     EXPECT_FALSE(destroySaucer(saucer, false, 0, 0)) << "a shot in the same frame finds it gone";

@@ -111,19 +111,29 @@ TEST_F(BallTest, MovingAlongABoxEdgeNeverHitsIt) {
         EXPECT_EQ(ball->lastHit, nullptr);
         deleteObject(ball);
     }
-    // Crossing the top edge downwards is a hit.
+    // Crossing the top edge downwards is a hit (an electric ball keeps its path through a
+    // brick that survives, so the last pass names it too).
+    brick->subtype = BRICK_METAL;
+    brick->hitPoints = 100;
     Ball* across = addBall(320, 230, 0, -S);
+    across->mode = BALL_ELECTRIC;
+    across->modeTimer = 1;
     across->update(0.1f);
     EXPECT_EQ(across->lastHit, brick);
 }
 
-// A response that leaves the ball where it is finds the same hit in every pass: the passes
-// end at the limit and the ball keeps its motion.
+// A response that leaves the ball where it is (an electric ball through a brick that
+// survives) finds the same hit in every pass: the passes end at the limit and the ball keeps
+// its motion.
 TEST_F(BallTest, PassesEndAtTheLimit) {
-    Brick* brick = addBrick(320, 200, 40, 10, BRICK_PLAIN);
+    Brick* brick = addBrick(320, 200, 40, 10, BRICK_METAL);
+    brick->hitPoints = 100;
     Ball* ball = addBall(320, 230, 0, -S);
+    ball->mode = BALL_ELECTRIC;
+    ball->modeTimer = 1;
     ball->update(0.1f);
     EXPECT_EQ(ball->lastHit, brick);
+    EXPECT_EQ(brick->hitPoints, 100 - MAX_SWEEP_PASSES);
     EXPECT_FLOAT_EQ(ball->y, 230 - 26);
     EXPECT_EQ(ball->vy, -S);
     // A ball that did not move is not tested at all.

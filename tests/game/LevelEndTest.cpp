@@ -10,6 +10,7 @@
 #include "game/LevelContainer.h"
 #include "game/NewBall.h"
 #include "platform/Clock.h"
+#include "platform/Net.h"
 #include "web/StatsSubmission.h"
 
 #include <string>
@@ -155,8 +156,8 @@ TEST_F(LevelFlowTest, ReplayResultReplacesTheStoredOneOnlyWhenThePlayerAgrees) {
         gameSession.liveLevelRecord.levelTimeTenths = c.tenths;
         // Only the score and time decide; keep the bonuses out of the comparison.
         gameSession.ballLost = 1;
-        const uint32_t shownScore = c.score + (c.tenths / 10 < 180 ? (180 - c.tenths / 10) * 5 : 0) +
-                                    (c.tenths / 10 < 180 ? 200 : 0);
+        const uint32_t shownScore =
+            c.score + (c.tenths / 10 < 180 ? (180 - c.tenths / 10) * 5 : 0) + (c.tenths / 10 < 180 ? 200 : 0);
         updateLevelEnd(0.01f, 0);
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_EQ(questions[0].text, "text " + std::to_string(c.question));
@@ -262,6 +263,20 @@ TEST_F(LevelFlowTest, ContinueAfterAClearedLevel) {
     EXPECT_TRUE(continueAfterClearedLevel());
     EXPECT_EQ(gameMode, MODE_MENU);
     EXPECT_EQ(gameSession.replayLevelIndex, -1);
+}
+
+TEST_F(LevelFlowTest, FailedSaveAndSubmissionStartAreLogged) {
+    ASSERT_TRUE(loadLevelNow());
+    gameSession.currentPlayerName = String("no/file");
+    gameSession.autoSubmitStats = 1;
+    platform::setOnlineOverride(false);
+    updateLevelEnd(0.01f, 0);
+    platform::setOnlineOverride(std::nullopt);
+    const std::string log = logText();
+    EXPECT_NE(log.find("Failed to save player no/file\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Statistics submission not started\n"), std::string::npos) << log;
+    // The result stays in memory for the next save.
+    EXPECT_EQ(pkg().nextLevel, 1);
 }
 
 TEST_F(LevelFlowTest, ClearSubmissionsAndArcsEmptiesTheQueue) {

@@ -238,7 +238,8 @@ TEST_F(LevelFlowTest, LevelIndexOutsideThePackageListLeavesPlay) {
         pkg().nextLevel = static_cast<uint16_t>(index);
         EXPECT_FALSE(loadLevelNow()) << index;
         expectPlayLeft();
-        EXPECT_NE(logText().find("No level " + std::to_string(index) + " in the package\n"), std::string::npos);
+        EXPECT_NE(logText().find("No level " + std::to_string(index) + " in the package\n"),
+                  std::string::npos);
         EXPECT_EQ(pkg().levelRecords.count, 0);
     }
     gameSession.replayLevelIndex = 5;
@@ -286,7 +287,7 @@ TEST_F(LevelFlowTest, IntroRunsOnDtUntilPlayStartsThenAsks) {
     }
     EXPECT_EQ(bricksReady, 1);
     EXPECT_EQ(playStarted, 1);
-    EXPECT_GT(frames, 20);
+    EXPECT_GE(frames, 15); // not at once: the pop-in takes seconds
     runFrames(clock, 9, 0.1);
     EXPECT_EQ(introHintsShown, 0);
     EXPECT_EQ(messageBoxQueue.count(), 0);

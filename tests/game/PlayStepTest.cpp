@@ -342,9 +342,8 @@ TEST_F(PlayStepTest, ShownLevelAfterAClearedLevel) {
     // Four levels: the record already points past a cleared level.
     const Case cases[] = {
         {0, 0, 0}, {2, 0, 2}, {3, 0, 3}, {9, 0, 3},
-        {1, 1, 0}, {2, 1, 1},
-        {3, 1, 2}, // the next-to-last level was cleared: it is still shown
-        {4, 1, 3}, // the last one
+        {1, 1, 0}, {2, 1, 1}, {3, 1, 2}, // the next-to-last level was cleared: it is still shown
+        {4, 1, 3},                       // the last one
         {0, 1, 0},
     };
     ScoreDisplay* score = new ScoreDisplay();

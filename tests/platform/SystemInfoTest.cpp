@@ -12,12 +12,9 @@ TEST(KernelRelease, Numbers) {
         uint32_t major, minor, build;
     };
     const Case cases[] = {
-        {"6.1.0-18-amd64", true, 6, 1, 0},
-        {"5.15.133.1-microsoft-standard-WSL2", true, 5, 15, 133},
-        {"4.19", true, 4, 19, 0},
-        {"6", true, 6, 0, 0},
-        {"6.8-rc1", true, 6, 8, 0},
-        {"", false, 0, 0, 0},
+        {"6.1.0-18-amd64", true, 6, 1, 0}, {"5.15.133.1-microsoft-standard-WSL2", true, 5, 15, 133},
+        {"4.19", true, 4, 19, 0},          {"6", true, 6, 0, 0},
+        {"6.8-rc1", true, 6, 8, 0},        {"", false, 0, 0, 0},
         {"x6.1", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -49,8 +46,8 @@ TEST(MemInfo, FiguresFromText) {
 TEST(MemInfo, OldKernelsAndBadTexts) {
     platform::MemoryStatus status;
     // Without MemAvailable the free memory stands in; an over-committed system has none left.
-    ASSERT_TRUE(platform::parseMemInfo("MemTotal: 1000 kB\nMemFree: 250 kB\nCommitLimit: 10 kB\nCommitted_AS: 20 kB\n",
-                                       status));
+    ASSERT_TRUE(platform::parseMemInfo(
+        "MemTotal: 1000 kB\nMemFree: 250 kB\nCommitLimit: 10 kB\nCommitted_AS: 20 kB\n", status));
     EXPECT_EQ(status.availPhys, 250u * 1024);
     EXPECT_EQ(status.memoryLoad, 75u);
     EXPECT_EQ(status.availVirtual, 0u);
@@ -68,7 +65,7 @@ TEST(SystemInfo, LiveQueries) {
     ASSERT_TRUE(platform::getMemoryStatus(memory));
     EXPECT_LE(memory.availPhys, memory.totalPhys);
     EXPECT_LE(memory.memoryLoad, 100u);
-    SYSTEMTIME now {};
+    SYSTEMTIME now{};
     platform::GetLocalTime(&now);
     EXPECT_GE(now.wYear, 2024);
     EXPECT_LT(now.wMilliseconds, 1000);
