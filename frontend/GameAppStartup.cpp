@@ -137,7 +137,8 @@ bool settingsMayBeSaved(int loadResult, bool fileHadContent) {
         return true;
     }
     // The file was there with content but could not be opened, read or mapped: keep it.
-    return loadResult != SERIAL_OPEN_FAILED && loadResult != SERIAL_IO_FAILED && loadResult != SERIAL_MAP_FAILED;
+    return loadResult != SERIAL_OPEN_FAILED && loadResult != SERIAL_IO_FAILED &&
+           loadResult != SERIAL_MAP_FAILED;
 }
 
 // Reads the image file through the file layer into the target (JPEG when the name holds
@@ -358,8 +359,8 @@ bool GameApp::initOnce() {
         // The language's format was checked against these conversions when it loaded.
         std::snprintf(question, sizeof question, text(3), availableMb, 10.0);
         String message = String(question) + text(4);
-        const int answer = MessageBoxA(window, message.cStr(), text(5),
-                                       MB_STYLE_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+        const int answer =
+            MessageBoxA(window, message.cStr(), text(5), MB_STYLE_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
         if (answer != IDYES) {
             writeLog("Not enough memory to run.");
             return false;

@@ -6,6 +6,7 @@
 #include "framework/FileSource.h"
 #include "framework/InputHelpers.h"
 #include "framework/LogFile.h"
+#include "framework/MessageBoxStyles.h"
 #include "framework/VirtualResolution.h"
 #include "frontend/LogoBoltSet.h"
 #include "frontend/state/FrameGlobals.h"
@@ -24,11 +25,9 @@
 #include "platform/Window.h"
 #include "sound/SoundManager.h"
 #include "web/StatsSubmission.h"
-#include "framework/MessageBoxStyles.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -43,8 +42,8 @@ struct AnchoredNote {
     int y;
 };
 constexpr AnchoredNote PLAYERS_HELP_NOTES[] = {
-    {229, 160, 90},  {230, 459, 83},  {231, 87, 170},  {232, 457, 170},
-    {233, 92, 330},  {234, 457, 374}, {235, 460, 424}, {236, 460, 335},
+    {229, 160, 90}, {230, 459, 83},  {231, 87, 170},  {232, 457, 170},
+    {233, 92, 330}, {234, 457, 374}, {235, 460, 424}, {236, 460, 335},
 };
 
 // Draws the queue's first box and advances it; the box that has just opened chimes.
@@ -298,7 +297,8 @@ bool GameApp::runScreenFrame() {
         if (answer == MB_RESULT_YES) {
             messageBoxQueue.add(&screenBitmap, text(228), -1, -1, MB_NOTE, 0);
             for (const AnchoredNote& note : PLAYERS_HELP_NOTES) {
-                messageBoxQueue.add(&screenBitmap, text(note.string), scaleX(note.x), scaleY(note.y), MB_NOTE, 0);
+                messageBoxQueue.add(&screenBitmap, text(note.string), scaleX(note.x), scaleY(note.y), MB_NOTE,
+                                    0);
             }
         } else if (answer == MB_RESULT_NO) {
             gameSession.profile.hintsSeen[7] = 1;
@@ -385,7 +385,8 @@ bool GameApp::loadAndStartLevel() {
 }
 
 void GameApp::drawMusicInfo() {
-    if (!(musicInfoTime > 0 || gameSession.musicInfoAlways) || (screen != SCREEN_PLAY && screen != SCREEN_PAUSE)) {
+    if (!(musicInfoTime > 0 || gameSession.musicInfoAlways) ||
+        (screen != SCREEN_PLAY && screen != SCREEN_PAUSE)) {
         return;
     }
     const int position = static_cast<int>(musicPositionMs / 1000);
@@ -404,9 +405,9 @@ void GameApp::drawMusicInfo() {
         name.resize(60);
     }
     char line[BitmapFont::FORMAT_BUFFER];
-    std::snprintf(line, sizeof line, "%s %d/%d - %d:%02d/%d:%02d - %s", text(239), soundManager.getTrackIndex() + 1,
-                  soundManager.getTrackCount(), position / 60, position % 60, length / 60, length % 60,
-                  name.cStr());
+    std::snprintf(line, sizeof line, "%s %d/%d - %d:%02d/%d:%02d - %s", text(239),
+                  soundManager.getTrackIndex() + 1, soundManager.getTrackCount(), position / 60,
+                  position % 60, length / 60, length % 60, name.cStr());
     fonts[3].drawText(screenWidth / 2, renderHeight * 2 / 480, TEXT_CENTRE, line);
     musicInfoTime -= frameTime;
 }
@@ -421,8 +422,9 @@ void GameApp::drawDebugOverlay() {
     // The sound library's own figures come with the sound manager; 0 until then.
     const double soundCpu = 0;
     const uint32_t soundBytes = 0;
-    font.printf(x, y, 0, "%d fps swap %.1f %.2f snd %.0f draw %.1f", static_cast<int>(fps), presentSeconds * 1000.0,
-                presentSecondsAverage * 1000.0, soundCpu, screenFrameSeconds * 1000.0);
+    font.printf(x, y, 0, "%d fps swap %.1f %.2f snd %.0f draw %.1f", static_cast<int>(fps),
+                presentSeconds * 1000.0, presentSecondsAverage * 1000.0, soundCpu,
+                screenFrameSeconds * 1000.0);
 
     uint64_t imageBytes = 0;
     {
@@ -445,5 +447,6 @@ void GameApp::drawDebugOverlay() {
     }
     font.printf(x, y + font.lineHeight(), 0, "mem bmp %uK snd %uK tmp %uK str %uK",
                 static_cast<unsigned>(imageBytes / 1024), static_cast<unsigned>(soundBytes / 1024),
-                static_cast<unsigned>(getReadBufferCapacity() / 1024), static_cast<unsigned>(stringBytes / 1024));
+                static_cast<unsigned>(getReadBufferCapacity() / 1024),
+                static_cast<unsigned>(stringBytes / 1024));
 }

@@ -183,7 +183,8 @@ void Bat::sendBallOff(Ball& ball) {
         dx = 1.412f + (1.0f - 1.412f) * s;
         dy = 1.412f + (0.0f - 1.412f) * s;
     } else {
-        dx = (ball.x - x) / hw;
+        // A bat without its picture has no width: send the ball straight up.
+        dx = hw > 0.0f ? (ball.x - x) / hw : 0.0f;
         dy = 1.0f;
     }
     float px = ball.x;

@@ -63,7 +63,8 @@ HRESULT SoundManager::playTrack(int index) {
         return E_FAIL;
     }
     trackIndex = index < 0 || index >= trackNames.count ? 0 : index;
-    return playMusic(trackNames.at(trackIndex)->cStr(), trackSources.at(trackIndex)->cStr(), playlistLoop, false);
+    return playMusic(trackNames.at(trackIndex)->cStr(), trackSources.at(trackIndex)->cStr(), playlistLoop,
+                     false);
 }
 
 int SoundManager::getTrackCount() const {

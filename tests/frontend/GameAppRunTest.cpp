@@ -101,9 +101,9 @@ TEST_F(GameAppRunTest, SplashThenLoadedThenTitleThenClosedCleanly) {
     const std::string log = logText();
     for (const char* line :
          {"Quib's Zorp Brikzap Demo v2.1\n", "Using default settings.\n", "Window 640 x 480\n",
-          "Loaded splash screen.\n", "Loaded English strings in ", "Checked 10.0 MB in ", "Using default controls.\n",
-          "Init and loaded games in ", "Initialized lookup tables.\n", "Loaded fonts.\n", "Saved settings.\n",
-          "Done.\n"}) {
+          "Loaded splash screen.\n", "Loaded English strings in ", "Checked 10.0 MB in ",
+          "Using default controls.\n", "Init and loaded games in ", "Initialized lookup tables.\n",
+          "Loaded fonts.\n", "Saved settings.\n", "Done.\n"}) {
         EXPECT_TRUE(contains(log, line)) << line;
     }
     EXPECT_FALSE(contains(log, "One time init failed.\n"));
@@ -202,7 +202,6 @@ TEST_F(GameAppRunTest, LoadingScreenIntoPlayOfTheFirstDemoLevelAndBackToTheTitle
         if (stage == 0 && a.screen == SCREEN_TITLE) {
             stage = 1;
             gameSession.autoPause = 0;
-            gameSession.fullScreen = 0; capturePresentedImages(a.window, true); // TEMP
             a.setScreen(SCREEN_LOADING); // as the players screen does when a level is started
         } else if (stage == 1 && a.screen == SCREEN_PLAY) {
             ++playFrames;
@@ -210,7 +209,6 @@ TEST_F(GameAppRunTest, LoadingScreenIntoPlayOfTheFirstDemoLevelAndBackToTheTitle
                 bricks = bricks || o->kind == OBJ_BRICK;
             }
             if (playFrames == 30) {
-                { PresentedImage shown; lastPresentedImage(a.window, shown); std::FILE* f = std::fopen("/tmp/gameapp-play.raw", "wb"); std::fwrite(shown.pixels.data(), 4, shown.pixels.size(), f); std::fclose(f); std::printf("W %d\n", shown.width); } // TEMP
                 stage = 2;
                 leaveGame();
             }
@@ -241,7 +239,8 @@ TEST_F(GameAppRunTest, ACommandLineToolRunsAndEndsWithoutAWindow) {
         EXPECT_LT(runApp(app), 0) << tool;
         EXPECT_EQ(app.frames, 0);
         EXPECT_EQ(app.window, nullptr);
-        const std::string line = std::string(tool) == "-shot" ? "Package Main shots output.\n" : "Package Main sequenced.\n";
+        const std::string line =
+            std::string(tool) == "-shot" ? "Package Main shots output.\n" : "Package Main sequenced.\n";
         EXPECT_TRUE(contains(logText(), line)) << tool;
     }
 }
@@ -265,7 +264,8 @@ TEST_F(GameAppRunTest, PackOfTheWrongSizeTwiceEndsWithTheReinstallText) {
     EXPECT_LT(runApp(app), 0);
     EXPECT_EQ(app.frames, 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Quib's Zorp Brikzap Demo v2.1\r\nData file is missing or corrupt, please re-install.");
+    EXPECT_EQ(boxes[0].text,
+              "Quib's Zorp Brikzap Demo v2.1\r\nData file is missing or corrupt, please re-install.");
     EXPECT_EQ(boxes[0].caption, "Error");
     EXPECT_TRUE(contains(logText(), "Error accessing data file, trying again.\n"));
 }
@@ -276,7 +276,8 @@ TEST_F(GameAppRunTest, DamagedContentEndsAfterTheRetriesWithTheCorruptText) {
     ScriptedGameApp app(clock);
     EXPECT_EQ(runApp(app), 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Quib's Zorp Brikzap Demo v2.1\r\nData file is corrupt, please reset or re-install.");
+    EXPECT_EQ(boxes[0].text,
+              "Quib's Zorp Brikzap Demo v2.1\r\nData file is corrupt, please reset or re-install.");
     EXPECT_EQ(boxes[0].caption, "Error");
     const std::string log = logText();
     EXPECT_TRUE(contains(log, "One time init failed.\n"));
@@ -317,9 +318,7 @@ TEST_F(GameAppRunTest, SettingsWithAWrongMagicAreSavedOver) {
     installContent();
     fs::create_directories(userFolder());
     const std::string junk(64, '\x11');
-    {
-        std::ofstream(userFolder() / "settings.dat", std::ios::binary) << junk;
-    }
+    { std::ofstream(userFolder() / "settings.dat", std::ios::binary) << junk; }
     ScriptedGameApp app(clock);
     app.script = [](ScriptedGameApp& a) {
         if (a.screen == SCREEN_TITLE) {
@@ -358,4 +357,3 @@ TEST_F(GameAppRunTest, SavedSettingsAreLoadedAtTheNextStart) {
     EXPECT_EQ(volume, 33);
     EXPECT_TRUE(contains(logText(), "Loaded settings.\n"));
 }
-

@@ -33,8 +33,8 @@ public:
     int fontLineHeight(int font) override { return 20 + font; }
     int screenHeight() override { return 480; }
     void playSound(const char* name, int pan, bool loop, int volume) override {
-        calls.push_back(std::string("sound ") + name + " " + std::to_string(pan) + " " + std::to_string(loop) + " " +
-                        std::to_string(volume));
+        calls.push_back(std::string("sound ") + name + " " + std::to_string(pan) + " " +
+                        std::to_string(loop) + " " + std::to_string(volume));
     }
     void playClickSound(int kind) override { calls.push_back("click " + std::to_string(kind)); }
     void preloadAllSounds() override { calls.push_back("preload"); }
@@ -87,8 +87,8 @@ TEST_F(InstalledServices, ScreenChangesSoundsAndPauseQuery) {
     playSoundEffect("BLOWUP.WAV", -40, 123, true, 80);
     playClickSound(1);
     preloadAllSounds();
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"title", "pause", "sound BLOWUP.WAV -40 1 80", "click 1",
-                                                       "preload"}));
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"title", "pause", "sound BLOWUP.WAV -40 1 80",
+                                                        "click 1", "preload"}));
     EXPECT_FALSE(isPauseScreen());
     services.paused = true;
     EXPECT_TRUE(isPauseScreen());

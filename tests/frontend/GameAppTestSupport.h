@@ -59,7 +59,9 @@ public:
     }
 
     // Messages sent as the system would send them, straight through the window procedure.
-    void send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { SendMessageA(window, message, wParam, lParam); }
+    void send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        SendMessageA(window, message, wParam, lParam);
+    }
 
     platform::SteppedClock& clock;
     std::function<void(ScriptedGameApp&)> script;
@@ -100,7 +102,9 @@ protected:
     }
 
     fs::path contentFolder() const { return temp.path() / "content"; }
-    fs::path userFolder() const { return temp.path() / "data" / "Corvane512 Graphics" / "Quib's Zorp Brikzap Demo"; }
+    fs::path userFolder() const {
+        return temp.path() / "data" / "Corvane512 Graphics" / "Quib's Zorp Brikzap Demo";
+    }
 
     // The built content in the current folder: languages, levels and help as copies, the pack
     // as a link (or a copy the test may change).
