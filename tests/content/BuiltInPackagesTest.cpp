@@ -230,7 +230,8 @@ TEST_F(BuiltInPackagesTest, EveryDemoLevelDrawsWithThePacksBrickImages) {
             int lit = 0;
             for (int dy = -5; dy <= 5; ++dy) {
                 for (int dx = -10; dx <= 10; ++dx)
-                    lit += (screenBitmap.getPixel(p.x + dx, renderHeight - (p.y + dy)) & 0xFFFFFF) != 0 ? 1 : 0;
+                    lit +=
+                        (screenBitmap.getPixel(p.x + dx, renderHeight - (p.y + dy)) & 0xFFFFFF) != 0 ? 1 : 0;
             }
             EXPECT_GT(lit, 21 * 11 / 2) << "code " << p.code << " at " << p.x << ", " << p.y;
         }

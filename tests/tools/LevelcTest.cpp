@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,11 +115,14 @@ TEST(LevelSource, FaultySourcesAreRefusedWithFileLineAndFault) {
     const std::vector<HostileSource> cases = {
         {"unknown character", source(PLAIN_HEADER, {"aaaa", "aaxa"}), 5, "unknown character 'x' in column 3"},
         {"tab in the grid", source(PLAIN_HEADER, {"a\ta"}), 4, "unknown character 0x09 in column 2"},
-        {"brick right of the grid", source(PLAIN_HEADER, {"....", twentyOne}), 5, "off the grid at column 21"},
-        {"brick below the grid", source(PLAIN_HEADER, fifteenRows), 18, "off the grid at column 10 of row 15"},
+        {"brick right of the grid", source(PLAIN_HEADER, {"....", twentyOne}), 5,
+         "off the grid at column 21"},
+        {"brick below the grid", source(PLAIN_HEADER, fifteenRows), 18,
+         "off the grid at column 10 of row 15"},
         {"count above 127", source(PLAIN_HEADER + "items: LASER 128\n", {"aaaa"}), 3,
          "LASER is 128, outside 0..127"},
-        {"negative count", source(PLAIN_HEADER + "items: TNT -1\n", {"aaaa"}), 3, "TNT is -1, outside 0..127"},
+        {"negative count", source(PLAIN_HEADER + "items: TNT -1\n", {"aaaa"}), 3,
+         "TNT is -1, outside 0..127"},
         {"count not a number", source(PLAIN_HEADER + "items: TNT many\n", {"aaaa"}), 3, "not a whole number"},
         {"unknown item", source(PLAIN_HEADER + "items: POINTS_1000 1\n", {"aaaa"}), 3,
          "unknown item type \"POINTS_1000\""},
@@ -135,15 +141,19 @@ TEST(LevelSource, FaultySourcesAreRefusedWithFileLineAndFault) {
          "'a' is given twice"},
         {"reserved legend character", source("name: Test Level\nlegend: .=7\n", {"a"}), 2,
          "cannot stand for a brick"},
-        {"malformed legend entry", source("name: Test Level\nlegend: a7\n", {"a"}), 2, "not of the form x=code"},
-        {"unknown line", "name: Test Level\nlegend: a=7\ntitle: Other\ngrid:\naa\n", 3, "unknown line \"title: Other\""},
+        {"malformed legend entry", source("name: Test Level\nlegend: a7\n", {"a"}), 2,
+         "not of the form x=code"},
+        {"unknown line", "name: Test Level\nlegend: a=7\ntitle: Other\ngrid:\naa\n", 3,
+         "unknown line \"title: Other\""},
         {"no name", "legend: a=7\ngrid:\naa\n", 0, "no name: line"},
         {"no grid", "name: Test Level\nlegend: a=7\n", 0, "no grid: line"},
         {"second name", "name: One\nname: Two\nlegend: a=7\ngrid:\na\n", 2, "a second name"},
         {"name too long", source("name: " + std::string(32, 'n') + "\nlegend: a=7\n", {"a"}), 1,
          "longer than 31 characters"},
-        {"name with a path", source("name: ..\\Main\\x\nlegend: a=7\n", {"a"}), 1, "a character a file name cannot"},
-        {"name ending with a dot", source("name: Done.\nlegend: a=7\n", {"a"}), 1, "end with a space or a dot"},
+        {"name with a path", source("name: ..\\Main\\x\nlegend: a=7\n", {"a"}), 1,
+         "a character a file name cannot"},
+        {"name ending with a dot", source("name: Done.\nlegend: a=7\n", {"a"}), 1,
+         "end with a space or a dot"},
     };
     for (const HostileSource& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,8 +164,8 @@ TEST(LevelSource, FaultySourcesAreRefusedWithFileLineAndFault) {
         EXPECT_EQ(error.line, c.line);
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
         const std::string described = error.describe();
-        const std::string where =
-            c.line > 0 ? "content/levels/Demo/bad.txt:" + std::to_string(c.line) + ": " : "content/levels/Demo/bad.txt: ";
+        const std::string where = c.line > 0 ? "content/levels/Demo/bad.txt:" + std::to_string(c.line) + ": "
+                                             : "content/levels/Demo/bad.txt: ";
         EXPECT_EQ(described.rfind(where, 0), 0u) << described;
     }
 }
@@ -168,8 +178,8 @@ TEST(LevelSource, LimitsThatAreAllowed) {
     grid.push_back("kde");
     LevelSource level;
     SourceError error;
-    const std::string header = "name: " + std::string(31, 'N') + "\nlegend: a=7 k=67 d=70 e=73\n" +
-                               "items: LASER 127, TNT 15\n";
+    const std::string header =
+        "name: " + std::string(31, 'N') + "\nlegend: a=7 k=67 d=70 e=73\n" + "items: LASER 127, TNT 15\n";
     EXPECT_TRUE(parseLevelSource(source(header, grid), "ok.txt", level, error)) << error.describe();
     EXPECT_EQ(level.itemCounts[ITEM_LASER], 127);
     EXPECT_TRUE(parseLevelSource(source(PLAIN_HEADER, {"e"}), "ok.txt", level, error)) << error.describe();
@@ -198,8 +208,9 @@ protected:
         return buildLevelPackages(folder.path() / "src", folder.path() / "stage", packages, errors);
     }
     bool hasError(const std::string& part) const {
-        return std::any_of(errors.begin(), errors.end(),
-                           [&](const SourceError& e) { return e.describe().find(part) != std::string::npos; });
+        return std::any_of(errors.begin(), errors.end(), [&](const SourceError& e) {
+            return e.describe().find(part) != std::string::npos;
+        });
     }
     fs::path stage(const std::string& relative) const { return folder.path() / "stage" / relative; }
 
@@ -216,7 +227,8 @@ TEST_F(PackageBuildTest, SharedLevelsAreStagedForEveryPackageThatListsThem) {
     writeList("Demo", "Beta.lvl\nAlpha.lvl\n");
     writeList("Main", "Alpha.lvl\r\nGamma.lvl\r\nBeta.lvl");
     ASSERT_TRUE(build()) << (errors.empty() ? "" : errors[0].describe());
-    EXPECT_EQ(testsupport::readFileBytes(stage("levels/Demo.package")), "Title\nLevels:\nBeta.lvl\nAlpha.lvl\n");
+    EXPECT_EQ(testsupport::readFileBytes(stage("levels/Demo.package")),
+              "Title\nLevels:\nBeta.lvl\nAlpha.lvl\n");
     for (const char* path : {"levels/Demo/Alpha.lvl", "levels/Demo/Beta.lvl", "levels/Main/Alpha.lvl",
                              "levels/Main/Beta.lvl", "levels/Main/Gamma.lvl"}) {
         SCOPED_TRACE(path);
@@ -267,13 +279,15 @@ TEST_F(PackageBuildTest, MissingListOrFolderAndAListWithoutLevels) {
 TEST(BuiltInLevelSources, EverySourceCompilesAndBothPackagesBuild) {
     int sources = 0;
     for (const char* package : {"Demo", "Main"}) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QUIB_LEVEL_SOURCES) / package)) {
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(fs::path(QUIB_LEVEL_SOURCES) / package)) {
             if (entry.path().extension() != ".txt")
                 continue;
             SCOPED_TRACE(entry.path().string());
             LevelSource level;
             SourceError error;
-            EXPECT_TRUE(parseLevelSource(testsupport::readFileBytes(entry.path()), entry.path().string(), level, error))
+            EXPECT_TRUE(parseLevelSource(testsupport::readFileBytes(entry.path()), entry.path().string(),
+                                         level, error))
                 << error.describe();
             ++sources;
         }
@@ -283,4 +297,25 @@ TEST(BuiltInLevelSources, EverySourceCompilesAndBothPackagesBuild) {
     std::vector<SourceError> errors;
     EXPECT_TRUE(buildLevelPackages(QUIB_LEVEL_SOURCES, stage.path(), {"Demo", "Main"}, errors))
         << (errors.empty() ? "" : errors[0].describe());
+}
+
+TEST(LevelcProgram, RefusesWithTheFaultsOnStandardErrorAndWritesNothing) {
+    testsupport::TempDir folder;
+    folder.write("src/Demo.package", "Levels:\nBad.lvl\n");
+    folder.write("src/Demo/bad.txt", "name: Bad\nlegend: a=7\nitems: LASER 2\ngrid:\na\n");
+    const std::string command = std::string("\"") + QUIB_BIN_DIR + "/levelc\" \"" +
+                                (folder.path() / "src").string() + "\" \"" +
+                                (folder.path() / "stage").string() + "\" Demo 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(output.find("Demo/bad.txt:3: 2 items but only 1 brick that can carry one"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("no level was written"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(folder.path() / "stage"));
 }

@@ -15,7 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool isLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
 
 bool readText(const fs::path& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -143,13 +145,16 @@ bool buildLevelPackages(const fs::path& sourceRoot, const fs::path& stageRoot,
                 errors.push_back({listFile, line, "a level name longer than 255 characters ends the list"});
             else if (!listed.insert(key).second)
                 errors.push_back({listFile, line, "\"" + name + "\" is listed twice"});
-            else if (auto found = pool.find(key); found == pool.end() || found->second.level.fileName() != name)
-                errors.push_back({listFile, line, "\"" + name + "\" is no level source's name (with \".lvl\")"});
+            else if (auto found = pool.find(key);
+                     found == pool.end() || found->second.level.fileName() != name)
+                errors.push_back(
+                    {listFile, line, "\"" + name + "\" is no level source's name (with \".lvl\")"});
         }
         for (const std::string& key : folderSources[package]) {
             if (!listed.count(key))
-                errors.push_back({pool.at(key).file, 0, "the level \"" + pool.at(key).level.fileName() +
-                                                            "\" is not listed in " + listFile});
+                errors.push_back(
+                    {pool.at(key).file, 0,
+                     "the level \"" + pool.at(key).level.fileName() + "\" is not listed in " + listFile});
         }
         if (names.empty())
             errors.push_back({listFile, 0, "lists no level"});

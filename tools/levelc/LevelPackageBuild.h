@@ -15,7 +15,8 @@ namespace levelc {
 // The level names after "Levels:" of a ".package" text, by the rules the game reads it with
 // (anything before the first "Levels:" ignored, one name per line, empty lines skipped). False
 // when the text has no "Levels:". lines, when given, receives the line (1-based) of each name.
-bool packageListNames(std::string_view text, std::vector<std::string>& names, std::vector<int>* lines = nullptr);
+bool packageListNames(std::string_view text, std::vector<std::string>& names,
+                      std::vector<int>* lines = nullptr);
 
 // Compiles the packages: sourceRoot holds "<package>.package" and "<package>/*.txt" for each;
 // every source of every given package's folder is compiled (a level may be listed by several

@@ -15,11 +15,10 @@ namespace {
 
 // In PowerItemType order.
 constexpr const char* ITEM_TYPE_NAMES[POWER_ITEM_TYPE_COUNT] = {
-    "BAT_FASTER",    "BAT_SLOWER",  "BALL_FASTER", "BALL_SLOWER",    "RED_ENERGY",    "BLUE_ENERGY",
-    "PAD_LARGE",     "PAD_SMALL",   "MULTIBALL",   "MAD_BALL",       "ELECTRIC_BALL", "FLOOR_SHIELD",
-    "POINTS_100",    "POINTS_200",  "POINTS_500",  "ZAPPER",         "GLUON",         "LASER",
-    "ZAPPER_GEM",    "GLUON_GEM",   "LASER_GEM",   "TNT",            "PREDICTION",    "RANDOM_POINTS",
-    "CANNON",        "TRACTOR",
+    "BAT_FASTER", "BAT_SLOWER", "BALL_FASTER",   "BALL_SLOWER",   "RED_ENERGY",   "BLUE_ENERGY", "PAD_LARGE",
+    "PAD_SMALL",  "MULTIBALL",  "MAD_BALL",      "ELECTRIC_BALL", "FLOOR_SHIELD", "POINTS_100",  "POINTS_200",
+    "POINTS_500", "ZAPPER",     "GLUON",         "LASER",         "ZAPPER_GEM",   "GLUON_GEM",   "LASER_GEM",
+    "TNT",        "PREDICTION", "RANDOM_POINTS", "CANNON",        "TRACTOR",
 };
 static_assert(POWER_ITEM_TYPE_COUNT == LEVEL_ITEM_COUNTS);
 
@@ -84,8 +83,7 @@ const char* nameFault(std::string_view name) {
 
 class SourceParser {
 public:
-    SourceParser(std::string_view file, LevelSource& level, SourceError& error)
-        : level(level), error(error) {
+    SourceParser(std::string_view file, LevelSource& level, SourceError& error) : level(level), error(error) {
         error.file = std::string(file);
     }
 
@@ -105,7 +103,7 @@ private:
 
     LevelSource& level;
     SourceError& error;
-    std::array<int, 128> legend{};    // code + 1 by character; 0 = not in the legend
+    std::array<int, 128> legend{};                 // code + 1 by character; 0 = not in the legend
     std::array<int, LEVEL_ITEM_COUNTS> itemLine{}; // line that gave each count
     int nameLine = 0;
     int gridLine = 0;
@@ -175,7 +173,8 @@ bool SourceParser::legendEntries(int lineNumber, std::string_view value) {
                                         " cannot stand for a brick ('.', '#', '=' and spaces are reserved)");
         const std::optional<int> code = parseNumber(entry.substr(2));
         if (!code || *code < 0 || *code >= BRICK_CODE_COUNT)
-            return fail(lineNumber, "legend entry \"" + std::string(entry) + "\": the brick code must be 0..79");
+            return fail(lineNumber,
+                        "legend entry \"" + std::string(entry) + "\": the brick code must be 0..79");
         if (legend[static_cast<unsigned char>(c)] != 0)
             return fail(lineNumber, "legend character " + shownChar(c) + " is given twice");
         legend[static_cast<unsigned char>(c)] = *code + 1;
@@ -221,7 +220,8 @@ bool SourceParser::gridRow(int lineNumber, int row, std::string_view line) {
         const char c = line[column];
         if (c == EMPTY_CELL || c == ' ')
             continue;
-        const int code = static_cast<unsigned char>(c) < legend.size() ? legend[static_cast<unsigned char>(c)] - 1 : -1;
+        const int code =
+            static_cast<unsigned char>(c) < legend.size() ? legend[static_cast<unsigned char>(c)] - 1 : -1;
         if (code < 0)
             return fail(lineNumber, "unknown character " + shownChar(c) + " in column " +
                                         std::to_string(column + 1) + " (not in the legend)");
@@ -257,7 +257,8 @@ bool SourceParser::checkLevel() {
         items += count;
     if (items > carriers)
         return fail(lastItemsLine, std::to_string(items) + " items but only " + std::to_string(carriers) +
-                                       " bricks that can carry one (the rest would be lost)");
+                                       (carriers == 1 ? " brick" : " bricks") +
+                                       " that can carry one (the rest would be lost)");
     if (firstKeyOnlyDoorLine != 0 && !key)
         return fail(firstKeyOnlyDoorLine, "a door that only a key opens (codes 70..72), but no key brick "
                                           "(codes 67..69) in the level");
@@ -291,7 +292,8 @@ std::vector<uint8_t> LevelSource::fileImage() const {
     return image;
 }
 
-bool parseLevelSource(std::string_view text, std::string_view fileName, LevelSource& level, SourceError& error) {
+bool parseLevelSource(std::string_view text, std::string_view fileName, LevelSource& level,
+                      SourceError& error) {
     return SourceParser(fileName, level, error).parse(text);
 }
 

@@ -21,8 +21,12 @@ inline constexpr size_t MAX_LEVEL_NAME = 31;
 inline constexpr int MAX_ITEM_COUNT = 127;
 
 // Cell centres in design units, y up from the bottom; row 0 is the top row.
-constexpr int cellX(int column) { return 81 + 25 * column; }
-constexpr int cellY(int row) { return 203 + 14 * (GRID_ROWS - 1 - row); }
+constexpr int cellX(int column) {
+    return 81 + 25 * column;
+}
+constexpr int cellY(int row) {
+    return 203 + 14 * (GRID_ROWS - 1 - row);
+}
 
 // The name a source uses for a power item type: the type's name without its "ITEM_" prefix
 // ("POINTS_500"); null outside 0..25.
@@ -56,6 +60,7 @@ struct LevelSource {
 // a brick off the grid, an item count outside 0..127, more items than bricks that may carry one,
 // a door that only a key opens without a key, no brick that must be destroyed, a missing or
 // unusable name.
-bool parseLevelSource(std::string_view text, std::string_view fileName, LevelSource& level, SourceError& error);
+bool parseLevelSource(std::string_view text, std::string_view fileName, LevelSource& level,
+                      SourceError& error);
 
 } // namespace levelc
