@@ -152,27 +152,22 @@ void notePosition(int x, int y) {
 
 } // namespace
 
-int GameApp::onMouseDown(int x, int y, int button) {
+int GameApp::onMouseButton(int x, int y, int button, bool down) {
     notePosition(x, y);
     mouse.update(x, y);
-    switch (button) {
-    case 1:
-        mouse.lastEvent = MOUSE_LEFT_DOWN;
-        mouse.prevLeftHeld = mouse.leftHeld;
-        mouse.leftHeld = 1;
-        break;
-    case 2:
-        mouse.lastEvent = MOUSE_MIDDLE_DOWN;
-        mouse.prevMiddleHeld = mouse.middleHeld;
-        mouse.middleHeld = 1;
-        break;
-    case 3:
-        mouse.lastEvent = MOUSE_RIGHT_DOWN;
-        mouse.prevRightHeld = mouse.rightHeld;
-        mouse.rightHeld = 1;
-        break;
-    default:
-        break;
+    uint8_t* held = button == 1   ? &mouse.leftHeld
+                    : button == 2 ? &mouse.middleHeld
+                    : button == 3 ? &mouse.rightHeld
+                                  : nullptr;
+    uint8_t* prevHeld = button == 1   ? &mouse.prevLeftHeld
+                        : button == 2 ? &mouse.prevMiddleHeld
+                        : button == 3 ? &mouse.prevRightHeld
+                                      : nullptr;
+    if (held != nullptr) {
+        // The events come in press/release pairs per button: left 0/1, middle 2/3, right 4/5.
+        mouse.lastEvent = MOUSE_LEFT_DOWN + (button - 1) * 2 + (down ? 0 : 1);
+        *prevHeld = *held;
+        *held = down ? 1 : 0;
     }
     dispatchMouse();
     if (quitting) {
@@ -181,33 +176,12 @@ int GameApp::onMouseDown(int x, int y, int button) {
     return 0;
 }
 
+int GameApp::onMouseDown(int x, int y, int button) {
+    return onMouseButton(x, y, button, true);
+}
+
 int GameApp::onMouseUp(int x, int y, int button) {
-    notePosition(x, y);
-    mouse.update(x, y);
-    switch (button) {
-    case 1:
-        mouse.lastEvent = MOUSE_LEFT_UP;
-        mouse.prevLeftHeld = mouse.leftHeld;
-        mouse.leftHeld = 0;
-        break;
-    case 2:
-        mouse.lastEvent = MOUSE_MIDDLE_UP;
-        mouse.prevMiddleHeld = mouse.middleHeld;
-        mouse.middleHeld = 0;
-        break;
-    case 3:
-        mouse.lastEvent = MOUSE_RIGHT_UP;
-        mouse.prevRightHeld = mouse.rightHeld;
-        mouse.rightHeld = 0;
-        break;
-    default:
-        break;
-    }
-    dispatchMouse();
-    if (quitting) {
-        requestQuit();
-    }
-    return 0;
+    return onMouseButton(x, y, button, false);
 }
 
 int GameApp::onMouseMove(int x, int y) {

@@ -84,6 +84,8 @@ public:
     int onMouseMove(int x, int y) override;
     int onMouseDown(int x, int y, int button) override;
     int onMouseUp(int x, int y, int button) override;
+    // Both button hooks: the held flags and the event code of the press or release.
+    int onMouseButton(int x, int y, int button, bool down);
     int onMouseDoubleClick(int x, int y, int button) override;
     LRESULT windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
