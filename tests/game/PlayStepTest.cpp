@@ -408,6 +408,7 @@ TEST_F(PlayStepTest, LevelLoadsOverTwoFramesAndRetryReloads) {
 }
 
 TEST_F(PlayStepTest, OtherModesLeaveTheWorldAlone) {
+    playClock = 0.0f; // a clock left large by earlier tests would lose the frames in rounding
     const float before = playClock;
     for (int mode : {int(MODE_MENU), int(MODE_EDITOR), int(MODE_ENDING), 3}) {
         gameMode = mode;

@@ -334,6 +334,16 @@ TEST_F(SpriteTest, DrawAlphaAdditiveAndRegion) {
 }
 
 TEST_F(SpriteTest, FallingItemsInPlayGlow) {
+    // The highlight names are the game's own, so an earlier test in this process may have
+    // cached them (or remembered them as missing): start from this test's files.
+    for (const char* name : {"gui\\good item highlight.bmp", "gui\\bad item highlight.bmp"}) {
+        unloadImage(name);
+        for (int i = imageCache.failedNames.count - 1; i >= 0; --i) {
+            if (*imageCache.failedNames.at(i) == name) {
+                imageCache.failedNames.removeAt(i, 1);
+            }
+        }
+    }
     world.writeImage("items\\good00.bmp", 2, 2, 0x000010);
     world.writeImage("gui\\good item highlight.bmp", 10, 10, 0x000030);
     world.writeImage("gui\\bad item highlight.bmp", 10, 10, 0x300000);
