@@ -2,6 +2,7 @@
 // procedure (closing, typed names, the wheel, joystick messages), the frame hook that runs the
 // current screen and presents it, and the front-end services it offers the play code.
 #include "frontend/GameApp.h"
+#include "frontend/state/FrameGlobals.h"
 
 #include "framework/CrashDump.h"
 #include "framework/FileSource.h"
@@ -25,7 +26,6 @@
 GameApp gameApp;
 
 uint32_t frameCounter = 0;
-uint8_t partialFrame = 0;
 int mouseX = 0;
 int mouseY = 0;
 float screenFrameSeconds = 0;

@@ -217,8 +217,6 @@ extern GameApp gameApp;
 
 // Frames presented since start; the splash runs the one-time loading once it is not 0.
 extern uint32_t frameCounter;
-// Set for a play-screen frame on which the play step need not redraw outside the play field.
-extern uint8_t partialFrame;
 // The position of the last mouse event, client pixels.
 extern int mouseX;
 extern int mouseY;

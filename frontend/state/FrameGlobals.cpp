@@ -2,3 +2,4 @@
 #include "frontend/state/FrameGlobals.h"
 
 float currentFps = 0.0f;
+uint8_t partialFrame = 0;
