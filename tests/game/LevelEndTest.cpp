@@ -316,18 +316,8 @@ TEST_F(LevelFlowTest, PlaysLevelZeroToItsEndAndContinuesIntoLevelOne) {
 
     // One ball at a time, served from above the bat; the bat stays under the lowest ball.
     for (int i = 0; i < 60000 && countRequiredBricks() > 0; ++i) {
-        if (ballCount == 0 && gameSession.levelEndState == LEVEL_RUNNING) {
-            const Brick* target = nullptr;
-            for (GameObject* o = worldHead; o != nullptr; o = o->next) {
-                if (o->kind == OBJ_BRICK && mustBeDestroyed(o->subtype))
-                    target = static_cast<Brick*>(o);
-            }
-            ASSERT_NE(target, nullptr);
-            putBallInPlay(target->x, 120, 0, gameSession.ballSpeed);
-        }
-        for (GameObject* o = worldHead; o != nullptr; o = o->next) {
-            if (o->kind == OBJ_BALL && worldBat != nullptr)
-                worldBat->x = o->x;
+        if (gameSession.levelEndState == LEVEL_RUNNING) {
+            ASSERT_TRUE(serveAndFollow());
         }
         frame();
     }

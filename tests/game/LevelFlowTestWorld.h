@@ -18,6 +18,8 @@
 #include "frontend/state/LevelPackages.h"
 #include "frontend/state/PlayerProfile.h"
 #include "game/Ball.h"
+#include "game/Bat.h"
+#include "game/Brick.h"
 #include "game/BonusMessage.h"
 #include "game/EnergyTank.h"
 #include "game/FlyingSaucer.h"
@@ -173,6 +175,27 @@ protected:
         ball->vy = vy;
         insertObject(ball);
         return ball;
+    }
+
+    // The scripted player of the whole-level runs: with no ball in play, a ball is served
+    // from above the bat onto the last brick that must be destroyed; the bat stays under the
+    // balls. False when no such brick is left to serve onto.
+    static bool serveAndFollow() {
+        if (ballCount == 0) {
+            const GameObject* target = nullptr;
+            for (const GameObject* o = worldHead; o != nullptr; o = o->next) {
+                if (o->kind == OBJ_BRICK && mustBeDestroyed(o->subtype))
+                    target = o;
+            }
+            if (target == nullptr)
+                return false;
+            putBallInPlay(target->x, 120, 0, gameSession.ballSpeed);
+        }
+        for (const GameObject* o = worldHead; o != nullptr; o = o->next) {
+            if (o->kind == OBJ_BALL && worldBat != nullptr)
+                worldBat->x = o->x;
+        }
+        return true;
     }
 
     // startTrack and startLevel as the level load does; the level's result.

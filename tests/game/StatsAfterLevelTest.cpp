@@ -86,19 +86,7 @@ TEST_F(StatsAfterLevel, ClearedLevelIsSubmittedAndSavedAsSent) {
     // Balls served one at a time onto the remaining bricks, the bat under the lowest ball,
     // until the frame that runs the level end.
     for (int i = 0; i < 60000 && gameSession.levelEndState != LEVEL_CLEARED; ++i) {
-        if (ballCount == 0 && countRequiredBricks() > 0) {
-            const Brick* target = nullptr;
-            for (GameObject* o = worldHead; o != nullptr; o = o->next) {
-                if (o->kind == OBJ_BRICK && mustBeDestroyed(o->subtype))
-                    target = static_cast<Brick*>(o);
-            }
-            ASSERT_NE(target, nullptr);
-            putBallInPlay(target->x, 120, 0, gameSession.ballSpeed);
-        }
-        for (GameObject* o = worldHead; o != nullptr; o = o->next) {
-            if (o->kind == OBJ_BALL && worldBat != nullptr)
-                worldBat->x = o->x;
-        }
+        serveAndFollow();
         frame();
     }
     ASSERT_EQ(gameSession.levelEndState, LEVEL_CLEARED);
