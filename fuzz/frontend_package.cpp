@@ -3,6 +3,7 @@
 #include "framework/DynArray.h"
 #include "framework/FileSource.h"
 #include "framework/String.h"
+#include "frontend/state/DataFolder.h"
 #include "frontend/state/LevelPackages.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (readPackageLevelList("F", names)) {
         for (int i = 0; i < names.count; ++i) {
             uint32_t crc = 0;
-            if (!isPlainLevelName(*names.at(i)) || !levelFileChecksum("F", *names.at(i), crc)) {
+            if (!isPlainFileName(*names.at(i)) || !levelFileChecksum("F", *names.at(i), crc)) {
                 __builtin_trap();
             }
         }

@@ -20,6 +20,8 @@ char foldUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+} // namespace
+
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -31,6 +33,8 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+namespace {
 
 bool lessByFoldedName(const std::string& a, const std::string& b) {
     size_t n = std::min(a.size(), b.size());

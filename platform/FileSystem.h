@@ -18,6 +18,9 @@ namespace platform {
 // matched against the folder's entries ignoring ASCII case (an exact match always wins; among
 // several case variants the byte-wise smallest is taken). Components that match nothing keep
 // the given spelling, so a path to a file not yet made names the file to create.
+// Equal but for the case of ASCII letters (no locale), as file names are matched here.
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 std::string toNativePath(std::string_view path);
 
 // An open file; closed when the object goes.

@@ -40,9 +40,7 @@ String scrambleStatValue(const String& text, uint32_t key) {
 
 void addScrambledStat(String& url, uint32_t& index, int32_t requestKey, uint32_t value, uint32_t& checksum) {
     checksum = foldStatChecksum(checksum, value);
-    char text[16];
-    std::snprintf(text, sizeof text, "%u", value);
-    const String scrambled = scrambleStatValue(String(text), statValueKey(requestKey, index));
+    const String scrambled = scrambleStatValue(String(value), statValueKey(requestKey, index));
     char name[16];
     std::snprintf(name, sizeof name, "a%u", index);
     appendQueryParam(url, name, scrambled.cStr());

@@ -101,12 +101,6 @@ String formatStatsTime(const SYSTEMTIME& time) {
     return String(text);
 }
 
-String decimal(int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    return String(text);
-}
-
 // The record's bytes with `sent` left out, so that marking it sent keeps it the same record.
 uint32_t levelRecordCrc(const LevelRecord& record) {
     LevelRecord copy;
@@ -135,10 +129,10 @@ void queueGameRequest(const PlayerProfile& profile) {
     appendQueryParam(url, "sp1", formatStatsTime(profile.created).cStr());
     appendQueryParam(url, "sp2", formatStatsTime(profile.lastPlayed).cStr());
     appendQueryParam(url, "sp3", profile.gameGuid.cStr());
-    appendQueryParam(url, "sp4", decimal(profile.levelsStarted).cStr());
-    appendQueryParam(url, "sp5", decimal(0).cStr());
+    appendQueryParam(url, "sp4", String(static_cast<int32_t>(profile.levelsStarted)).cStr());
+    appendQueryParam(url, "sp5", String(int32_t{0}).cStr());
     appendQueryParam(url, "sp6", gameSession.currentPlayerName.cStr());
-    appendQueryParam(url, "sp7", decimal(r % 100).cStr());
+    appendQueryParam(url, "sp7", String(static_cast<int32_t>(r % 100)).cStr());
     appendQueryParam(url, "sp8", "pc");
     queueRequest(std::move(url));
 }
@@ -201,11 +195,9 @@ void queueLevelRequest(const PlayerProfile& profile, const PackageRecord& packag
     }
 
     appendQueryParam(url, "sp4", profile.gameGuid.cStr());
-    char text[16];
-    std::snprintf(text, sizeof text, "%u", checksum);
-    appendQueryParam(url, "sp1", text);
-    appendQueryParam(url, "sp2", decimal(static_cast<int32_t>(i) - 1).cStr());
-    appendQueryParam(url, "sp3", decimal(requestKey).cStr());
+    appendQueryParam(url, "sp1", String(checksum).cStr());
+    appendQueryParam(url, "sp2", String(static_cast<int32_t>(i) - 1).cStr());
+    appendQueryParam(url, "sp3", String(requestKey).cStr());
     appendQueryParam(url, "sp5", "2.1");
 
     StatsRequest* request = queueRequest(std::move(url));

@@ -62,7 +62,7 @@ String dataFolder() {
     return path + "\\";
 }
 
-bool isUsablePlayerName(const String& name) {
+bool isPlainFileName(const String& name) {
     const std::string_view text = name.view();
     if (text.empty() || text == "." || text == "..") {
         return false;
@@ -77,7 +77,7 @@ bool isUsablePlayerName(const String& name) {
 }
 
 String savedGamePath(const String& playerName) {
-    if (!isUsablePlayerName(playerName)) {
+    if (!isPlainFileName(playerName)) {
         return String();
     }
     return perUserPath(playerName + ".savedgame");

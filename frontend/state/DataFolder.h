@@ -9,9 +9,10 @@
 // path is too long for the system, so that the per-user files fall back to the current folder.
 String dataFolder();
 
-// A player name that may become a file name in the data folder: not empty, no path
-// separators ("/", "\", ":"), not "." or "..", no control characters.
-bool isUsablePlayerName(const String& name);
+// A name that may become a file name inside one folder (a player's save, a level, a package,
+// a language): not empty, no path separators ("/", "\", ":"), not "." or "..", no control
+// characters.
+bool isPlainFileName(const String& name);
 
 // The data folder + player name + ".savedgame"; empty when the name is not usable as a file
 // name or the path would be too long.

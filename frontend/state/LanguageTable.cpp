@@ -5,6 +5,7 @@
 #include "framework/Allocation.h"
 #include "framework/LogFile.h"
 #include "framework/MessageBoxStyles.h"
+#include "frontend/state/DataFolder.h"
 #include "frontend/state/GameSession.h"
 #include "frontend/state/LanguageTableFormats.h"
 #include "platform/FileSystem.h"
@@ -39,20 +40,6 @@ int growthStep(const char* rest) {
     return static_cast<int>(n < LANGUAGE_GROWTH_MIN   ? LANGUAGE_GROWTH_MIN
                             : n > LANGUAGE_GROWTH_MAX ? LANGUAGE_GROWTH_MAX
                                                       : n);
-}
-
-// A language name from the command line may only name a file inside "languages\".
-bool isPlainName(const String& name) {
-    if (name.length == 0 || name.find("..") >= 0) {
-        return false;
-    }
-    for (int i = 0; i < name.length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(name.data[i]);
-        if (c < 32 || c == '\\' || c == '/' || c == ':') {
-            return false;
-        }
-    }
-    return true;
 }
 
 String languagePath(const char* name) {
@@ -188,7 +175,7 @@ int loadLanguage(const char* commandLine) {
     const char* switchAt = commandLine != nullptr ? std::strstr(commandLine, "-language ") : nullptr;
     if (switchAt != nullptr) {
         const String name(switchAt + std::strlen("-language "));
-        if (isPlainName(name)) {
+        if (isPlainFileName(name)) { // only a file inside "languages\"
             hr = languageTable.load(languagePath(name.cStr()).cStr());
             if (hr == S_OK) {
                 return 0;

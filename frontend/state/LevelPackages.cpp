@@ -4,6 +4,7 @@
 
 #include "framework/Crc32.h"
 #include "framework/FileSource.h"
+#include "frontend/state/DataFolder.h"
 
 #include <string_view>
 
@@ -37,11 +38,6 @@ private:
     bool oldLoose = false;
 };
 
-// A package name may be any file name of the levels folder, but never a path out of it.
-bool isPlainPackageName(const String& packageName) {
-    return isPlainLevelName(packageName);
-}
-
 bool isLineBreak(char c) {
     return c == '\r' || c == '\n';
 }
@@ -68,20 +64,6 @@ bool isBuiltInPackage(const String& packageName) {
     return packageName == "Main" || packageName == "Demo";
 }
 
-bool isPlainLevelName(const String& levelName) {
-    const std::string_view name = levelName.view();
-    if (name.empty() || name == "." || name == "..") {
-        return false;
-    }
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '/' || c == ':' || u < 0x20 || u == 0x7F) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool readPackageFile(const String& packageName, const String& path, String& out) {
     out.clear();
     const char* data = nullptr;
@@ -103,7 +85,7 @@ bool readPackageLevelList(const String& packageName, DynArray<String>& names) {
     // Emptied first, so that a refused list never leaves names behind.
     names.clear();
     names.growBy = 16;
-    if (!isPlainPackageName(packageName)) {
+    if (!isPlainFileName(packageName)) {
         return false;
     }
     String file;
@@ -135,7 +117,7 @@ bool readPackageLevelList(const String& packageName, DynArray<String>& names) {
         }
         level = String(text.data() + pos, static_cast<int>(end - pos));
         // A name that is not a plain file name rejects the list as an unreadable level does.
-        if (!isPlainLevelName(level) ||
+        if (!isPlainFileName(level) ||
             !readThroughPackageSource(packageName, levelFilePath(packageName, level), data, size) ||
             !names.append(level)) {
             names.clear();
@@ -150,7 +132,7 @@ bool readPackageLevelList(const String& packageName, DynArray<String>& names) {
 }
 
 bool levelFileChecksum(const String& packageName, const String& levelName, uint32_t& crc) {
-    if (!isPlainPackageName(packageName) || !isPlainLevelName(levelName)) {
+    if (!isPlainFileName(packageName) || !isPlainFileName(levelName)) {
         return false;
     }
     const char* data = nullptr;

@@ -16,8 +16,6 @@ String levelFilePath(const String& packageName, const String& levelName);
 // The built-in packages, compared exactly.
 bool isBuiltInPackage(const String& packageName);
 
-// A level name a list may hold: a plain file name, not leaving the package's folder.
-bool isPlainLevelName(const String& levelName);
 
 // Reads the package's level names in play order into names (emptied first, growth step 16).
 // False when the list cannot be read, lacks "Levels:", names a level that is not a plain file

@@ -4,6 +4,7 @@
 
 #include "framework/SerialStream.h"
 #include "frontend/state/DataFolder.h"
+#include "frontend/state/FrontEndServices.h"
 #include "frontend/state/GameSession.h"
 #include "frontend/state/LevelPackages.h"
 #include "frontend/state/PlayerProfile.h"
@@ -17,21 +18,9 @@
 
 namespace {
 
-char foldUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    if (suffix.size() > text.size()) {
-        return false;
-    }
-    const std::string_view tail = text.substr(text.size() - suffix.size());
-    for (size_t i = 0; i < suffix.size(); ++i) {
-        if (foldUpper(tail[i]) != foldUpper(suffix[i])) {
-            return false;
-        }
-    }
-    return true;
+    return suffix.size() <= text.size() &&
+           platform::equalIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 // Index of the player name in the list, ignoring case; -1 when absent. skip is left out.
@@ -105,7 +94,7 @@ bool tryLoadPlayer(const String& name) {
 bool loadPlayerWithFallback(const char* name, bool fallingBack) {
     DynArray<String>& names = gameSession.playerNames;
     String wanted(name);
-    if (wanted.length == 0 || !isUsablePlayerName(wanted)) {
+    if (wanted.length == 0 || !isPlainFileName(wanted)) {
         if (names.count == 0 || names.at(0)->length == 0) {
             return createPlayer(false);
         }
@@ -126,17 +115,7 @@ bool loadPlayerWithFallback(const char* name, bool fallingBack) {
 } // namespace
 
 bool sameFileName(const String& a, const String& b) {
-    const std::string_view x = a.view();
-    const std::string_view y = b.view();
-    if (x.size() != y.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < x.size(); ++i) {
-        if (foldUpper(x[i]) != foldUpper(y[i])) {
-            return false;
-        }
-    }
-    return true;
+    return platform::equalIgnoringAsciiCase(a.view(), b.view());
 }
 
 void listFiles(const String& folder, const char* pattern, DynArray<String>& names, bool stripExtension) {
@@ -213,7 +192,7 @@ void scanPlayersAndPackages() {
     }
     // Names that cannot be file names here are not offered.
     for (int i = 0; i < s.playerNames.count;) {
-        if (!isUsablePlayerName(*s.playerNames.at(i))) {
+        if (!isPlainFileName(*s.playerNames.at(i))) {
             s.playerNames.removeAt(i, 1);
         } else {
             ++i;
@@ -237,9 +216,7 @@ String makeGuidString() {
 String playerNameFromLogon(std::string_view logon) {
     String name;
     for (char c : logon) {
-        const bool keep =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
-        if (keep && name.length < MAX_PLAYER_NAME) {
+        if (isNameChar(c) && name.length < MAX_PLAYER_NAME) {
             name.append(c);
         }
     }
@@ -353,7 +330,7 @@ bool renamePlayer(const String& newName) {
         return true;
     }
     const int current = currentPlayerIndex();
-    if (!isUsablePlayerName(newName) || findPlayerIgnoringCase(newName, current) >= 0) {
+    if (!isPlainFileName(newName) || findPlayerIgnoringCase(newName, current) >= 0) {
         return false;
     }
     const String from = savedGamePath(s.currentPlayerName);
