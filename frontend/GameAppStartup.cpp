@@ -104,7 +104,7 @@ HRESULT sampleDataPack(const String& name, uint32_t& checksum, int64_t& size, in
     if (name.length == 0) {
         return E_INVALIDARG;
     }
-    platform::File file = platform::File::openRead(platform::toNativePath(name.view()));
+    platform::File file = platform::File::openRead(name.view());
     if (!file.isOpen()) {
         lastError = errno;
         return E_FAIL;
@@ -160,7 +160,7 @@ HRESULT loadImageFile(const char* name, Bitmap& target, const char* packPath) {
 
 // A file of that name exists.
 bool fileExists(const char* name) {
-    return name != nullptr && platform::fileExists(platform::toNativePath(name));
+    return name != nullptr && platform::fileExists(name);
 }
 
 int GameApp::serialize(SerialStream& stream) {
@@ -190,8 +190,7 @@ void GameApp::formatFatalText(char (&out)[1024]) const {
 }
 
 int64_t GameApp::dataPackSize() {
-    platform::File file = platform::File::openRead(platform::toNativePath(getDataPackPath().view()));
-    return file.isOpen() ? file.size() : -1;
+    return platform::fileSize(getDataPackPath().view());
 }
 
 void GameApp::setupWindow() {
@@ -229,7 +228,7 @@ HRESULT GameApp::configure() {
     const String logPath = dataFolder() + "log.txt";
     mainLog.setPath(logPath.cStr());
     if (logPath.length > 0) {
-        platform::deleteFile(platform::toNativePath(logPath.view()));
+        platform::deleteFile(logPath.view());
     }
     char timestamp[32];
     formatBuildTimestamp(timestamp);
@@ -274,7 +273,7 @@ HRESULT GameApp::configure() {
 
     resetOptions();
     const String settingsPath = settingsFilePath();
-    const bool settingsHadContent = platform::fileSize(platform::toNativePath(settingsPath.view())) > 0;
+    const bool settingsHadContent = platform::fileSize(settingsPath.view()) > 0;
     const int loaded = loadSettingsFile(*this);
     settingsSaveAllowed = settingsMayBeSaved(loaded, settingsHadContent);
     writeLog(loaded > 0 ? "Loaded settings.\n" : "Using default settings.\n");

@@ -129,7 +129,7 @@ int readWholeFile(const char* path, char** buffer) {
     if (path == nullptr) {
         return -1;
     }
-    platform::File file = platform::File::openRead(platform::toNativePath(path));
+    platform::File file = platform::File::openRead(path);
     if (!file.isOpen()) {
         return -1;
     }
