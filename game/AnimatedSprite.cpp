@@ -15,13 +15,6 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-bool isBadItem(int type) {
-    return type == ITEM_BAT_SLOWER || type == ITEM_BALL_FASTER || type == ITEM_PAD_SMALL ||
-           type == ITEM_MAD_BALL;
-}
-} // namespace
-
 AnimatedSprite::AnimatedSprite() = default;
 
 AnimatedSprite::~AnimatedSprite() {
@@ -63,7 +56,7 @@ void AnimatedSprite::draw(int alpha) {
                  true);
         if (gameSession.itemHighlight) {
             const char* glowName =
-                isBadItem(subtype) ? "gui\\bad item highlight.bmp" : "gui\\good item highlight.bmp";
+                !isGoodItem(subtype) ? "gui\\bad item highlight.bmp" : "gui\\good item highlight.bmp";
             Bitmap* glow = nullptr;
             if (getImage(glowName, &glow) && glow != nullptr)
                 screenBitmap.blitBlend(*glow, static_cast<int>(x) - glow->width / 2,

@@ -40,31 +40,12 @@ float wallBottom() {
     return static_cast<float>(renderHeight) - WALL_BOTTOM_MARGIN;
 }
 
-// The gate of a brick hit for the types whose acceptance changes: a ghost only while solid,
-// doors and switches only at their open frame.
-bool acceptsHitNow(const Brick& brick) {
-    const int frame = brick.animation ? brick.animation->currentFrame : 0;
-    const int last = brick.animation ? static_cast<int>(brick.animation->frameCount) - 1 : 0;
-    switch (brick.subtype) {
-    case BRICK_GHOST:
-        return brick.stateTimer > brick.ghostPeriod;
-    case BRICK_DOOR_A:
-    case BRICK_SWITCH_A:
-        return frame == last;
-    case BRICK_DOOR_B:
-    case BRICK_SWITCH_B:
-        return frame == 0;
-    default:
-        return true;
-    }
-}
-
 bool isSweepCandidate(const GameObject& o) {
     switch (o.kind) {
     case OBJ_BALL:
         return gameSession.ballsCollide != 0;
     case OBJ_BRICK:
-        return o.dead == 0 && acceptsHitNow(static_cast<const Brick&>(o));
+        return o.dead == 0 && static_cast<const Brick&>(o).canTakeHit();
     case OBJ_BAT:
         return true;
     case OBJ_SAUCER:

@@ -139,7 +139,6 @@ void showBrickShine(Brick& brick, float x, float y) {
     shine->loadFrames("effects\\bmshine00.bmp", 5, 40.0f, 1, 0.0f, true);
     shine->layer = 499;
     shine->setPosition(x, y);
-    shine->setPosition(x, y);
     insertObject(shine);
 }
 

@@ -1,6 +1,7 @@
 // The bat's movement, timers, ball bounces, item catching, tractor beam, aim guide, mascot
 // walk-ins and drawing.
 #include "game/Bat.h"
+#include "frontend/state/LevelPackages.h"
 
 #include "framework/CrtRandom.h"
 #include "framework/Rect.h"
@@ -48,17 +49,13 @@ const char* padImageName(int padSize) {
     return padSize == 1 ? PAD_IMAGES[0] : padSize == 3 ? PAD_IMAGES[2] : PAD_IMAGES[1];
 }
 
-bool inBuiltInPackage(const PackageRecord& record) {
-    return record.name == "Main" || record.name == "Demo";
-}
-
 // The mascot walks in only with a ball in play, no saucer flying, and from level index 5 of the
 // built-in packages on (any level of the others).
 bool mascotMayCome() {
     if (ballCount <= 0 || (worldSaucer != nullptr && worldSaucer->flying))
         return false;
     const PackageRecord* record = currentPackageRecord();
-    return record != nullptr && (record->nextLevel >= 5 || !inBuiltInPackage(*record));
+    return record != nullptr && (record->nextLevel >= 5 || !isBuiltInPackage(record->name));
 }
 
 } // namespace

@@ -134,13 +134,10 @@ void buildLevelBricks() {
     const int n = placements.count;
     for (int i = 0; i < n; ++i) {
         const BrickPlacement& p = *placements.at(i);
-        Brick* brick = new (std::nothrow) Brick();
+        Brick* brick =
+            createBrick(static_cast<float>(scaleX(p.x)), static_cast<float>(scaleY(p.y)), p.code, -1);
         if (brick == nullptr)
             continue;
-        brick->setPosition(static_cast<float>(scaleX(p.x)), static_cast<float>(scaleY(p.y)));
-        brick->setCode(p.code);
-        insertObject(brick);
-        brick->carriedItem = -1;
         brick->popInDuration = POP_IN_SECONDS;
         brick->popInTimer = POP_IN_SECONDS;
         brick->startDelay = static_cast<float>(i) * (POP_IN_SPREAD / static_cast<float>(n)) +

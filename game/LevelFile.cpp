@@ -1,6 +1,7 @@
 // Loading levels into the world and the editor, saving the editor's map, and the level file
 // dialogs.
 #include "game/LevelFile.h"
+#include "game/Steering.h"
 
 #include "framework/FileSource.h"
 #include "framework/MessageBoxStyles.h"
@@ -56,16 +57,6 @@ bool readLevelBytes(const char* name, std::vector<uint8_t>& bytes) {
     return ok;
 }
 
-void deleteAllBricks() {
-    GameObject* o = worldHead;
-    while (o != nullptr) {
-        GameObject* following = o->next;
-        if (o->kind == OBJ_BRICK)
-            deleteObject(o);
-        o = following;
-    }
-}
-
 // Writes the whole image under a temporary name beside the target and moves it over the
 // target only when all of it was written, so that a failed save never damages the old file.
 bool writeFileReplacing(const std::string& path, const std::vector<uint8_t>& image) {
@@ -91,7 +82,7 @@ bool loadLevelFile(const char* name) {
     char baseName[LEVEL_NAME_BUFFER] = {};
     levelBaseName(name, baseName, LEVEL_NAME_BUFFER);
     gameSession.levelFileName = baseName;
-    deleteAllBricks();
+    deleteObjectsOfKind(OBJ_BRICK, false);
     buildLevelBricks();
     levelContainer->clear();
     return true;
@@ -107,7 +98,7 @@ int loadLevel(const char* name, const uint8_t* data, uint32_t size) {
     }
     if (levelContainer == nullptr)
         return 0;
-    deleteAllBricks();
+    deleteObjectsOfKind(OBJ_BRICK, false);
     levelContainer->clear();
     if (!parseLevelData(*levelContainer, data, size))
         return 0;

@@ -2,6 +2,7 @@
 // ones, and several read what earlier ones left (the required-brick count, the steering flag,
 // the ball draw queue).
 #include "game/PlayStep.h"
+#include "frontend/state/LevelPackages.h"
 
 #include "framework/CrtRandom.h"
 #include "framework/FrameProfiler.h"
@@ -182,7 +183,7 @@ bool saucerAllowed() {
     const PackageRecord* record = currentPackageRecord();
     if (record == nullptr)
         return true;
-    const bool builtIn = record->name == "Main" || record->name == "Demo";
+    const bool builtIn = isBuiltInPackage(record->name);
     return !(builtIn && record->nextLevel < 2);
 }
 

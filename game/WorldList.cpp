@@ -58,11 +58,7 @@ void updateAndDrawObjects(float t) {
         obj->update(t);
         if (obj->dead) {
             GameObject* following = obj->next;
-            if (obj == newBall)
-                newBall = nullptr;
-            if (obj == worldHead)
-                worldHead = following;
-            delete obj;
+            deleteObject(obj);
             obj = following;
             continue;
         }
