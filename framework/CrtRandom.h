@@ -12,3 +12,8 @@ int crtRand();
 
 // Restarts the sequence from the given seed.
 void crtSrand(uint32_t seed);
+
+// A draw as a fraction 0..1: crtRand() / 32767, the form the game's timers and chances use.
+inline float crtRandUnit() {
+    return static_cast<float>(crtRand()) / static_cast<float>(CRT_RAND_MAX);
+}

@@ -17,10 +17,6 @@ namespace {
 // The shortest ghost period: a period of 0 would divide the fade by zero.
 constexpr float MIN_GHOST_PERIOD = 0.1f;
 
-float randomUnit() {
-    return static_cast<float>(crtRand()) / static_cast<float>(CRT_RAND_MAX);
-}
-
 int countSequenceBricks(const Brick* except) {
     int n = 0;
     for (const GameObject* o = worldHead; o != nullptr; o = o->next) {
@@ -68,7 +64,7 @@ void Brick::setAnimated(const char* name, int frames, float fps, int hits, bool 
     if (type == BRICK_SLOT && animation && frames > 0)
         animation->currentFrame = crtRand() % frames;
     if (type == BRICK_WINDOW)
-        stateTimer = -5.0f * (1.0f + randomUnit());
+        stateTimer = -5.0f * (1.0f + crtRandUnit());
 }
 
 void Brick::setCode(int newCode) {
@@ -101,9 +97,9 @@ void Brick::resetGhostTimer(bool fromStart) {
     else if (code == 55)
         period = 7.0f;
     else if (fromStart)
-        period = randomUnit() * 6.0f;
+        period = crtRandUnit() * 6.0f;
     else
-        period = (randomUnit() + 1.0f) * 3.0f;
+        period = (crtRandUnit() + 1.0f) * 3.0f;
     ghostPeriod = std::max(period, MIN_GHOST_PERIOD);
     stateTimer = 2.0f * ghostPeriod;
 }

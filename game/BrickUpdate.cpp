@@ -35,10 +35,6 @@ float fieldTop() {
     return static_cast<float>(renderHeight) - FIELD_TOP_MARGIN;
 }
 
-float randomUnit() {
-    return static_cast<float>(crtRand()) / static_cast<float>(CRT_RAND_MAX);
-}
-
 // Some other brick's centre lies strictly inside (px - w, px + w) x (py - h, py + h).
 bool isBlocked(const Brick& self, float px, float py) {
     for (const GameObject* o = worldHead; o != nullptr; o = o->next) {
@@ -154,7 +150,7 @@ void Brick::updateWindow(float dt) {
     } else if (stateTimer < WINDOW_OPEN_SECONDS - opening) {
         frame = static_cast<int>(last);
     } else if (stateTimer >= WINDOW_OPEN_SECONDS) {
-        stateTimer = -5.0f * (1.0f + randomUnit());
+        stateTimer = -5.0f * (1.0f + crtRandUnit());
         frame = 0;
     } else {
         frame = static_cast<int>(last * (WINDOW_OPEN_SECONDS - stateTimer) / opening);

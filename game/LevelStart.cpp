@@ -119,10 +119,6 @@ template <typename T> T* insertNew() {
     return object;
 }
 
-float randomUnit() {
-    return static_cast<float>(crtRand()) / static_cast<float>(CRT_RAND_MAX);
-}
-
 void createBat() {
     Bat* bat = new (std::nothrow) Bat();
     if (bat == nullptr) {
@@ -134,7 +130,7 @@ void createBat() {
     bat->shownPadSize = 2;
     bat->weapon = 0;
     bat->weaponTimer = 0;
-    bat->mascotTimer = 60.0f + randomUnit() * 360.0f;
+    bat->mascotTimer = 60.0f + crtRandUnit() * 360.0f;
     bat->zorpMultiballTimer = 10;
     bat->loadSprites();
     bat->setPosition(static_cast<float>(renderWidth / 2), static_cast<float>(scaleY(50)));

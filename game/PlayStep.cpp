@@ -90,10 +90,6 @@ struct FrameScale {
     float t = 0;
 };
 
-float randomFraction() {
-    return static_cast<float>(crtRand()) / 32767.0f;
-}
-
 const char* languageText(int n) {
     return languageTable.text(n).cStr();
 }
@@ -111,7 +107,7 @@ float measureFrameTime() {
         stepStarted = true;
         frameStopwatch.start();
         fpsStopwatch.start();
-        saucerTimer = 10.0f + randomFraction() * 110.0f;
+        saucerTimer = 10.0f + crtRandUnit() * 110.0f;
     }
     if (timingResetRequested) {
         timingResetRequested = 0;
@@ -207,7 +203,7 @@ void runSaucerTimer(float dt) {
     if (saucerTimer < 0) {
         if (worldSaucer != nullptr && !worldSaucer->flying)
             launchSaucer();
-        saucerTimer = 60.0f + randomFraction() * 120.0f;
+        saucerTimer = 60.0f + crtRandUnit() * 120.0f;
     }
 }
 
