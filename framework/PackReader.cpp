@@ -89,6 +89,11 @@ bool readIndex(platform::File& file, DynArray<PackEntry>& entries) {
         if (!in.u32(entry.size, true) || !in.u32(entry.offset, true)) {
             return false;
         }
+        // An entry reaching past the end of the file is damage too: a read would ask for
+        // bytes that are not there (and a buffer sized by a corrupt count).
+        if (uint64_t(entry.offset) + entry.size > uint64_t(fileBytes)) {
+            return false;
+        }
     }
     return true;
 }

@@ -77,8 +77,9 @@ HRESULT readFromZip(const char* name, const char* packPath, void* buffer, uint32
     }
     int got =
         entrySize == 0 ? 0 : unzReadCurrentFile(archive.handle(), buffer, static_cast<unsigned>(entrySize));
-    unzCloseCurrentFile(archive.handle());
-    if (got < 0) {
+    // Closing checks the CRC once the whole entry was read: damaged data is a failure.
+    const int closed = unzCloseCurrentFile(archive.handle());
+    if (got < 0 || closed == UNZ_CRCERROR) {
         return E_FAIL;
     }
     // An archive whose entry holds fewer bytes than its header claims gives what it holds.

@@ -166,7 +166,10 @@ TEST_F(FileSourceTest, DamagedIndexFailsEveryPackReadButNotLooseFiles) {
     std::memset(hugeCount.data(), 0xFF, 4);
     // Cut inside the second name: 5 header bytes, "gui\stub.bmp" + 0 + 8, then 3 bytes.
     std::string cutInName = good.substr(0, 5 + 13 + 8 + 3);
-    const std::string damaged[] = {countTooLarge, hugeCount, cutInName, good.substr(0, 3), ""};
+    // The first entry's size (after 5 header bytes and "gui\stub.bmp" + 0) far past the end.
+    std::string sizePastEnd = good;
+    std::memset(sizePastEnd.data() + 5 + 13, 0x7F, 4);
+    const std::string damaged[] = {countTooLarge, hugeCount, cutInName, sizePastEnd, good.substr(0, 3), ""};
     for (const std::string& bytes : damaged) {
         dir.write("zorp.pak", bytes);
         packReader.close();

@@ -88,6 +88,30 @@ TEST_F(FileSourceZipTest, SizeProtocolAndFailures) {
     EXPECT_EQ(read("readme.txt", out), E_FAIL);
 }
 
+TEST_F(FileSourceZipTest, DamagedEntryFailsItsChecksum) {
+    // A stored (uncompressed) entry, so that a changed byte still reads but no longer
+    // matches the CRC the archive holds for it.
+    const std::string bytes = "zip entry whose bytes get damaged";
+    archive = (dir.path() / "damaged.zip").string();
+    zipFile zip = zipOpen(archive.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip(zip, "entry", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    std::string out;
+    ASSERT_EQ(read("entry", out), S_OK);
+    EXPECT_EQ(out, bytes);
+
+    std::string file = dir.read("damaged.zip");
+    const size_t at = file.find("damaged");
+    ASSERT_NE(at, std::string::npos);
+    file[at] = 'D';
+    dir.write("damaged.zip", file);
+    EXPECT_EQ(read("entry", out), E_FAIL);
+}
+
 TEST_F(FileSourceZipTest, FirstInTheChainAndGrowsTheSharedBuffer) {
     setReadBufferCapacity(16);
     setZipSource(true);
