@@ -3,6 +3,7 @@
 
 #include "framework/PackReader.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacementFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -107,14 +108,15 @@ bool writePack(std::string_view outputPath, std::span<const PackInput> inputs, s
     }
 
     std::string output(outputPath);
-    platform::File out = platform::File::createAlways(output);
-    if (!out.isOpen()) {
+    // Written beside the target and moved over it only when complete, so a failed run keeps
+    // the pack that was there.
+    platform::ReplacementFile out;
+    if (!out.create(output)) {
         error = "cannot create " + output;
         return false;
     }
     auto fail = [&](std::string message) {
-        out.close();
-        platform::deleteFile(output);
+        out.discard();
         error = std::move(message);
         return false;
     };
@@ -140,7 +142,9 @@ bool writePack(std::string_view outputPath, std::span<const PackInput> inputs, s
             left -= got;
         }
     }
-    out.close();
+    if (!out.commit()) {
+        return fail("cannot write " + output);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "framework/FileSource.h"
 #include "framework/PackReader.h"
 #include "framework/PackWriter.h"
+#include "platform/ReplacementFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,23 @@ TEST(PackWriterTest, CheckPackNames) {
     EXPECT_NE(checkPackNames(std::vector<PackInput>{{"", "x"}}), "");
     EXPECT_NE(checkPackNames(std::vector<PackInput>{{"Ab", "x"}, {"aB", "y"}}).find("Ab and aB"),
               std::string::npos);
+}
+
+TEST(PackWriterTest, AFailedWriteKeepsThePackThatWasThere) {
+    testsupport::TempDir dir;
+    const std::string pak = (dir.path() / "zorp.pak").string();
+    const std::vector<PackInput> first{{"a.txt", dir.write("a.txt", "first").string()}};
+    std::string error;
+    ASSERT_TRUE(writePack(pak, first, error)) << error;
+    const std::string before = dir.read("zorp.pak");
+
+    const std::vector<PackInput> second{{"b.txt", dir.write("b.txt", std::string(5000, 'b')).string()}};
+    platform::setReplacementWriteLimit(100); // the write fails part-way
+    EXPECT_FALSE(writePack(pak, second, error));
+    platform::setReplacementWriteLimit(-1);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(dir.read("zorp.pak"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << "no temporary file left";
 }
 
 } // namespace
