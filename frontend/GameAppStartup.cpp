@@ -5,9 +5,9 @@
 // with the fatal-error text and the settings save.
 #include "frontend/GameApp.h"
 
-#include "framework/Crc32.h"
 #include "framework/CrtRandom.h"
 #include "framework/FileSource.h"
+#include "framework/PackChecksum.h"
 #include "framework/InputHelpers.h"
 #include "framework/LogFile.h"
 #include "framework/MessageBoxStyles.h"
@@ -114,19 +114,8 @@ HRESULT sampleDataPack(const String& name, uint32_t& checksum, int64_t& size, in
         lastError = errno;
         return E_FAIL;
     }
-    std::vector<uint8_t> samples;
-    uint8_t block[1024];
-    for (int64_t at = 0;; at += 1024 + 10240) {
-        size_t got = 0;
-        if (!file.seek(at) || !file.read(block, sizeof block, got) || got == 0) {
-            break;
-        }
-        samples.insert(samples.end(), block, block + got);
-        if (got < sizeof block) {
-            break;
-        }
-    }
-    checksum = crc32(samples.data(), samples.size());
+    // A pack that reads short gives another checksum, which the caller treats as damage.
+    sampledPackChecksum(file, size, checksum);
     return S_OK;
 }
 

@@ -4,7 +4,7 @@
 // The checksum is the CRC-32 over the first 1024 bytes of every 11264 (one 1 KiB block, then
 // a 10 KiB skip), the last block possibly short. The header is rewritten only when its text
 // changes, so an unchanged pack rebuilds nothing.
-#include "framework/Crc32.h"
+#include "framework/PackChecksum.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int64_t SAMPLE_BYTES = 1024;
-constexpr int64_t SAMPLE_STRIDE = SAMPLE_BYTES + 10240;
-
 bool sampledChecksum(const char* path, uint32_t& checksum, int64_t& size) {
     platform::File file = platform::File::openRead(path);
     if (!file.isOpen())
@@ -27,19 +24,7 @@ bool sampledChecksum(const char* path, uint32_t& checksum, int64_t& size) {
     size = file.size();
     if (size < 0 || size > INT64_C(0xFFFFFFFF))
         return false;
-    // The register runs on over every block without being reset or inverted, so the CRC of
-    // the blocks laid end to end is the same value.
-    std::vector<uint8_t> samples;
-    for (int64_t at = 0; at < size; at += SAMPLE_STRIDE) {
-        const size_t n = static_cast<size_t>(std::min(SAMPLE_BYTES, size - at));
-        const size_t old = samples.size();
-        samples.resize(old + n);
-        size_t got = 0;
-        if (!file.seek(at) || !file.read(samples.data() + old, n, got) || got != n)
-            return false;
-    }
-    checksum = crc32(samples.data(), samples.size());
-    return true;
+    return sampledPackChecksum(file, size, checksum);
 }
 
 } // namespace
