@@ -46,10 +46,6 @@ private:
     size_t filled = 0;
 };
 
-char foldUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool readIndex(platform::File& file, DynArray<PackEntry>& entries) {
     int64_t fileBytes = file.size();
     IndexStream in(file);
@@ -130,15 +126,7 @@ bool PackReader::find(const char* name, uint32_t& offset, uint32_t& size, int& i
     }
     std::string_view key(name);
     for (int i = 0; i < entries.count; ++i) {
-        std::string_view stored = entries.at(i)->name.view();
-        if (stored.size() != key.size()) {
-            continue;
-        }
-        bool same = true;
-        for (size_t k = 0; k < key.size() && same; ++k) {
-            same = foldUpper(stored[k]) == foldUpper(key[k]);
-        }
-        if (same) {
+        if (platform::equalIgnoringAsciiCase(entries.at(i)->name.view(), key)) {
             offset = entries.at(i)->offset;
             size = entries.at(i)->size;
             index = i;

@@ -1,6 +1,7 @@
 // The installation report: what is downloaded, what is sent, and what the debugger output
 // shows of it.
 #include "installer/InstallReport.h"
+#include "platform/FileSystem.h"
 
 #include "installer/ContactDialog.h"
 #include "platform/Dialog.h"
@@ -38,19 +39,8 @@ std::string escaped(const std::string& text) {
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
+    return text.size() >= prefix.size() &&
+           platform::equalIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // Cuts the URL to what its buffer holds, dropping a "%" or "%X" the cut would leave behind.

@@ -13,14 +13,14 @@
 
 namespace platform {
 
+// Equal but for the case of ASCII letters (no locale), as file names are matched here.
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // Turns a Windows-form path into the path of an existing file or folder when there is one:
 // backslashes become slashes; a component that does not exist under its exact spelling is
 // matched against the folder's entries ignoring ASCII case (an exact match always wins; among
 // several case variants the byte-wise smallest is taken). Components that match nothing keep
 // the given spelling, so a path to a file not yet made names the file to create.
-// Equal but for the case of ASCII letters (no locale), as file names are matched here.
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b);
-
 std::string toNativePath(std::string_view path);
 
 // An open file; closed when the object goes.

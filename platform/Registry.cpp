@@ -3,6 +3,7 @@
 // Every call reads the file afresh, so two programs see each other's writes; every change
 // rewrites it through a temporary file and a rename, under a lock file.
 #include "platform/Registry.h"
+#include "platform/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,18 +55,6 @@ char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string storeFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string base;
@@ -101,7 +90,7 @@ std::string joinPath(const std::string& parent, const char* subKey) {
 
 Key* findKey(Store& store, std::string_view path) {
     for (Key& key : store) {
-        if (equalNoCase(key.path, path)) {
+        if (equalIgnoringAsciiCase(key.path, path)) {
             return &key;
         }
     }
@@ -110,7 +99,7 @@ Key* findKey(Store& store, std::string_view path) {
 
 Value* findValue(Key& key, std::string_view name) {
     for (Value& value : key.values) {
-        if (equalNoCase(value.name, name)) {
+        if (equalIgnoringAsciiCase(value.name, name)) {
             return &value;
         }
     }
@@ -229,7 +218,7 @@ Store parseStore(std::string_view text) {
             std::string_view path = line.substr(1, line.size() - 2);
             current = nullptr;
             if (path.size() >= rootPrefix.size() &&
-                equalNoCase(path.substr(0, rootPrefix.size()), rootPrefix) &&
+                equalIgnoringAsciiCase(path.substr(0, rootPrefix.size()), rootPrefix) &&
                 (path.size() == rootPrefix.size() || path[rootPrefix.size()] == '\\')) {
                 std::string keyPath = joinPath("", std::string(path.substr(rootPrefix.size())).c_str());
                 current = findKey(store, keyPath);
