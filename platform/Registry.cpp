@@ -4,6 +4,7 @@
 // rewrites it through a temporary file and a rename, under a lock file.
 #include "platform/Registry.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacementFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -306,21 +307,6 @@ bool makeFolders(const std::string& folder) {
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 // Holds this process's lock and the lock file for a read-modify-write of the store.
 class StoreLock {
 public:
@@ -349,16 +335,11 @@ private:
 };
 
 LSTATUS saveStore(const Store& store) {
-    std::string path = registryFilePath();
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return static_cast<LSTATUS>(ERROR_ACCESS_DENIED);
-    }
-    bool ok = writeAll(fd, formatStore(store)) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    // Written beside the store and renamed over it only when complete.
+    ReplacementFile file;
+    const std::string text = formatStore(store);
+    if (!file.create(registryFilePath()) || !file.write(text.data(), text.size()) || !file.commit()) {
+        file.discard();
         return static_cast<LSTATUS>(ERROR_ACCESS_DENIED);
     }
     return static_cast<LSTATUS>(ERROR_SUCCESS);
