@@ -74,18 +74,14 @@ bool tryLoadPlayer(const String& name) {
     if (!addMissingPackageRecords()) {
         return false;
     }
-    for (int i = 0; i < profile.packages.count; ++i) {
-        PackageRecord* record = *profile.packages.at(i);
-        record->valid = record->validate() ? 1 : 0;
-    }
+    const bool outOfRange = profile.currentPackage >= profile.packages.count || profile.currentPackage < 0;
+    profile.validatePackages();
     if (profile.packages.count == 0) {
-        profile.currentPackage = -1;
         return false;
     }
-    if (profile.currentPackage >= profile.packages.count || profile.currentPackage < 0) {
-        // Out of range (a negative index from the file included): the first package, with its
-        // level list so that play never uses another package's names.
-        profile.currentPackage = 0;
+    if (outOfRange) {
+        // Moved to the first package: load its level list so that play never uses another
+        // package's names.
         loadCurrentPackageLevels();
     }
     return true;
