@@ -81,10 +81,15 @@ bool readPackageFile(const String& packageName, const String& path, String& out)
     return out.length == static_cast<int>(size);
 }
 
-bool readPackageLevelList(const String& packageName, DynArray<String>& names) {
+bool readPackageLevelList(const String& packageName, DynArray<String>& names,
+                          DynArray<uint32_t>* checksums) {
     // Emptied first, so that a refused list never leaves names behind.
     names.clear();
     names.growBy = 16;
+    if (checksums != nullptr) {
+        checksums->clear();
+        checksums->growBy = 16;
+    }
     if (!isPlainFileName(packageName)) {
         return false;
     }
@@ -119,8 +124,11 @@ bool readPackageLevelList(const String& packageName, DynArray<String>& names) {
         // A name that is not a plain file name rejects the list as an unreadable level does.
         if (!isPlainFileName(level) ||
             !readThroughPackageSource(packageName, levelFilePath(packageName, level), data, size) ||
-            !names.append(level)) {
+            !names.append(level) || (checksums != nullptr && !checksums->append(crc32(data, size)))) {
             names.clear();
+            if (checksums != nullptr) {
+                checksums->clear();
+            }
             return false;
         }
         pos = end;

@@ -19,8 +19,10 @@ bool isBuiltInPackage(const String& packageName);
 
 // Reads the package's level names in play order into names (emptied first, growth step 16).
 // False when the list cannot be read, lacks "Levels:", names a level that is not a plain file
-// name, or names a level file that cannot be read.
-bool readPackageLevelList(const String& packageName, DynArray<String>& names);
+// name, or names a level file that cannot be read. With checksums, the crc32 of each level
+// file read along the way is stored there in the same order, so callers need not read again.
+bool readPackageLevelList(const String& packageName, DynArray<String>& names,
+                          DynArray<uint32_t>* checksums = nullptr);
 
 // The CRC-32 of all bytes of the level file; false when it cannot be read.
 bool levelFileChecksum(const String& packageName, const String& levelName, uint32_t& crc);

@@ -108,14 +108,12 @@ int PackageRecord::serialize(SerialStream& stream) {
 
 bool PackageRecord::validate() {
     DynArray<String> names;
-    if (!readPackageLevelList(name, names)) {
+    DynArray<uint32_t> checksums;
+    if (!readPackageLevelList(name, names, &checksums)) {
         return false;
     }
     for (int i = 0; i < names.count; ++i) {
-        uint32_t crc = 0;
-        if (!levelFileChecksum(name, *names.at(i), crc)) {
-            return false;
-        }
+        const uint32_t crc = *checksums.at(i);
         if (i < nextLevel && i < levelRecords.count) {
             LevelRecord& record = *levelRecords.at(i);
             if (record.crcKnown == 1 && record.levelFileCrc != crc) {

@@ -232,14 +232,14 @@ void resolveLevelChecksums() {
             continue;
         }
         DynArray<String> names;
-        if (!readPackageLevelList(record.name, names)) {
+        DynArray<uint32_t> checksums;
+        if (!readPackageLevelList(record.name, names, &checksums)) {
             continue;
         }
         for (int k = 0; k < names.count && k < record.levelRecords.count; ++k) {
             LevelRecord& level = *record.levelRecords.at(k);
-            uint32_t crc = 0;
-            if (level.crcKnown == 0 && levelFileChecksum(record.name, *names.at(k), crc)) {
-                level.levelFileCrc = crc;
+            if (level.crcKnown == 0) {
+                level.levelFileCrc = *checksums.at(k);
                 level.crcKnown = 1;
             }
         }
