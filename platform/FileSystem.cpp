@@ -301,9 +301,9 @@ bool moveFileNoReplace(std::string_view from, std::string_view to) {
     return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
 }
 
-std::string appDataFolder() {
+std::string userFolder(const char* xdgVariable, const char* homeSuffix) {
     std::string folder;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* xdg = std::getenv(xdgVariable);
     if (xdg != nullptr && xdg[0] == '/') {
         folder = xdg;
     } else {
@@ -315,10 +315,18 @@ std::string appDataFolder() {
         if (home == nullptr || home[0] == 0) {
             return {};
         }
-        folder = std::string(home) + "/.local/share";
+        folder = std::string(home) + homeSuffix;
     }
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
+    }
+    return folder;
+}
+
+std::string appDataFolder() {
+    const std::string folder = userFolder("XDG_DATA_HOME", "/.local/share");
+    if (folder.empty()) {
+        return {};
     }
     // Made level by level when missing, as the shell does for this folder.
     for (size_t pos = 1; pos <= folder.size(); ++pos) {

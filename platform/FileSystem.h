@@ -77,6 +77,11 @@ bool deleteFile(std::string_view path);
 // the same file is allowed).
 bool moveFileNoReplace(std::string_view from, std::string_view to);
 
+// A per-user base folder: the XDG variable's value when it is an absolute path, else the home
+// folder (HOME, or the user's entry) followed by homeSuffix; no trailing slash; empty when
+// there is no home folder.
+std::string userFolder(const char* xdgVariable, const char* homeSuffix);
+
 // The per-user application-data folder: $XDG_DATA_HOME when it is an absolute path, else
 // ~/.local/share; made when missing. No trailing separator; empty when there is no home.
 std::string appDataFolder();

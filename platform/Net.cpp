@@ -1,6 +1,7 @@
 // Downloads over libcurl into the per-user download cache, the connection query over
 // getifaddrs, and the debugger output on standard error.
 #include "platform/Net.h"
+#include "platform/FileSystem.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -155,15 +156,8 @@ std::string sanitizeUrl(std::string_view url) {
 }
 
 std::string downloadCacheFolder() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    std::string base;
-    if (cache && *cache == '/') {
-        base = cache;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.cache";
-    }
-    return base + "/Corvane512 Graphics";
+    const std::string base = userFolder("XDG_CACHE_HOME", "/.cache");
+    return (base.empty() ? std::string("/tmp/.cache") : base) + "/Corvane512 Graphics";
 }
 
 bool deleteDownloadCacheFile(const char* path) {

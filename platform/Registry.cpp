@@ -57,15 +57,8 @@ char lowerAscii(char c) {
 }
 
 std::string storeFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config && *config == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.config";
-    }
-    return base + "/Corvane512 Graphics";
+    const std::string base = userFolder("XDG_CONFIG_HOME", "/.config");
+    return (base.empty() ? std::string("/tmp/.config") : base) + "/Corvane512 Graphics";
 }
 
 // Joins a parent path and a sub-key, dropping empty components ("a\\b\" is "a\b").
