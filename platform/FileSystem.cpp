@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <pwd.h>
+#include <sstream>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -299,6 +301,18 @@ bool moveFileNoReplace(std::string_view from, std::string_view to) {
         return true;
     }
     return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+bool readFileBytes(const char* path, std::string& bytes) {
+    // Read as a stream, so files that report no size (those under /proc) come whole too.
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    bytes = buffer.str();
+    return true;
 }
 
 std::string userFolder(const char* xdgVariable, const char* homeSuffix) {

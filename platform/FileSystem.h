@@ -77,6 +77,9 @@ bool deleteFile(std::string_view path);
 // the same file is allowed).
 bool moveFileNoReplace(std::string_view from, std::string_view to);
 
+// The whole file (a native path) into bytes; false when it cannot be opened.
+bool readFileBytes(const char* path, std::string& bytes);
+
 // A per-user base folder: the XDG variable's value when it is an absolute path, else the home
 // folder (HOME, or the user's entry) followed by homeSuffix; no trailing slash; empty when
 // there is no home folder.

@@ -277,14 +277,7 @@ std::string formatStore(const Store& store) {
 
 Store loadStore() {
     std::string text;
-    if (FILE* file = std::fopen(registryFilePath().c_str(), "rb")) {
-        char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-            text.append(chunk, got);
-        }
-        std::fclose(file);
-    }
+    readFileBytes(registryFilePath().c_str(), text); // a missing store is an empty one
     return parseStore(text);
 }
 

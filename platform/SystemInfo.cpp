@@ -1,6 +1,7 @@
 // System information over uname, /etc/os-release, /proc/meminfo, sysconf and the real-time
 // clock.
 #include "platform/SystemInfo.h"
+#include "platform/FileSystem.h"
 
 #include <charconv>
 #include <cstdio>
@@ -16,21 +17,10 @@ namespace platform {
 
 namespace {
 
-bool readWholeFile(const char* path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
-}
-
 // PRETTY_NAME="Debian GNU/Linux 12 (bookworm)" gives the text between the quotes.
 std::string osReleasePrettyName() {
     std::string text;
-    if (!readWholeFile("/etc/os-release", text)) {
+    if (!readFileBytes("/etc/os-release", text)) {
         return {};
     }
     std::istringstream lines(text);
@@ -143,7 +133,7 @@ bool parseMemInfo(std::string_view text, MemoryStatus& status) {
 
 bool getMemoryStatus(MemoryStatus& status) {
     std::string text;
-    return readWholeFile("/proc/meminfo", text) && parseMemInfo(text, status);
+    return readFileBytes("/proc/meminfo", text) && parseMemInfo(text, status);
 }
 
 int processorCount() {
