@@ -50,12 +50,14 @@ function(quib_layer name)
     endforeach()
 endfunction()
 
-# One GoogleTest executable per subsystem: tests/<subsystem>/*.cpp, linked against the
+# One GoogleTest executable per subsystem: tests/<subsystem>/**/*.cpp (its folders mirror the
+# layer's), with the suite's own folder on the include path for its shared helpers, linked against the
 # sanitized layers, each test registered with ctest under the subsystem's label.
 # Tests run headless on SDL's dummy drivers unless they say otherwise.
 function(quib_test_suite subsystem)
     cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${subsystem}/*.cpp)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${subsystem}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/fixtures/")
     if(NOT sources)
         return()
     endif()
@@ -65,6 +67,7 @@ function(quib_test_suite subsystem)
     foreach(lib ${T_LIBS})
         list(APPEND libs quib_${lib}_san)
     endforeach()
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${subsystem})
     target_link_libraries(${target} PRIVATE quib_testsupport ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
         QUIB_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${subsystem}/fixtures"

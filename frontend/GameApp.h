@@ -12,7 +12,7 @@
 #include "frontend/state/FrontEndServices.h"
 #include "frontend/state/MouseState.h"
 #include "graphics/BitmapFont.h"
-#include "graphics/OptionsMenu.h"
+#include "graphics/gui/OptionsMenu.h"
 
 #include <cstdint>
 

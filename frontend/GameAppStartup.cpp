@@ -22,7 +22,7 @@
 #include "frontend/state/LanguageTable.h"
 #include "frontend/state/PlayerList.h"
 #include "frontend/state/SettingsFile.h"
-#include "game/BonusMessage.h"
+#include "game/hud/BonusMessage.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/MathTables.h"
 #include "graphics/ScreenBitmaps.h"

@@ -3,7 +3,7 @@
 
 #include "frontend/state/GameSession.h"
 #include "frontend/state/KeyBindings.h"
-#include "game/GameMode.h"
+#include "game/play/GameMode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Fuzz target for the level file parse: any input is parsed or refused (after its error box),
 // never read past its end, and a parsed map holds at most the placements the input can carry,
 // none of them sharing a position.
-#include "game/LevelContainer.h"
+#include "game/bricks/LevelContainer.h"
 #include "platform/MessageBox.h"
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 
 #include "framework/FileSource.h"
 #include "framework/VirtualResolution.h"
-#include "game/GameObject.h"
-#include "game/WorldList.h"
+#include "game/world/GameObject.h"
+#include "game/world/WorldList.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BmpCodec.h"
 #include "graphics/ScreenBitmaps.h"

@@ -9,8 +9,8 @@
 #include "framework/CrtRandom.h"
 #include "framework/String.h"
 #include "frontend/state/LanguageTable.h"
-#include "game/LevelContainer.h"
-#include "game/WorldList.h"
+#include "game/bricks/LevelContainer.h"
+#include "game/world/WorldList.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 

@@ -3,9 +3,9 @@
 
 #include "GameTestWorld.h"
 
-#include "game/BrickCodeTable.h"
-#include "game/PowerItem.h"
-#include "game/PowerItemType.h"
+#include "game/bricks/BrickCodeTable.h"
+#include "game/items/PowerItem.h"
+#include "game/items/PowerItemType.h"
 #include "graphics/ImageLoader.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "tools/levelc/LevelPackageBuild.h"
 #include "tools/levelc/LevelSource.h"
 
-#include "game/LevelFileImage.h"
-#include "game/PowerItemType.h"
+#include "game/bricks/LevelFileImage.h"
+#include "game/items/PowerItemType.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

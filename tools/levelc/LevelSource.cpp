@@ -1,9 +1,9 @@
 // Parsing and checking a level source, and its level file image.
 #include "tools/levelc/LevelSource.h"
 
-#include "game/Brick.h"
-#include "game/BrickCodeTable.h"
-#include "game/PowerItemType.h"
+#include "game/bricks/Brick.h"
+#include "game/bricks/BrickCodeTable.h"
+#include "game/items/PowerItemType.h"
 
 #include <charconv>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // version-3 level file image the game reads.
 #pragma once
 
-#include "game/LevelFileImage.h"
+#include "game/bricks/LevelFileImage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,0 @@
-// Brick sparkle.
-#include "game/BrickSparkle.h"
-
-// Will place and draw glints on random bricks; until then the bricks show no glint.
-void sparkleBricks(float) {}

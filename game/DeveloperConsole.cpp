@@ -1,4 +1,0 @@
-// The developer console's line; typing into it and its commands come with the play keys.
-#include "game/DeveloperConsole.h"
-
-char consoleLine[64] = {};

@@ -1,6 +1,0 @@
-// The HUD.
-#include "game/Hud.h"
-
-// Will draw the LEDs, gauges, trophy, bottom line, shield glow and eye; until they exist the
-// frame shows no instruments.
-void drawHud(float) {}

@@ -1,5 +1,0 @@
-// The global prototype animations.
-#include "game/Prototypes.h"
-
-AnimatedSprite itemPrototypes[POWER_ITEM_TYPE_COUNT];
-AnimatedSprite sparkPrototypes[SPARK_PROTOTYPE_COUNT];

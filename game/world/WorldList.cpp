@@ -1,0 +1,71 @@
+// Insertion, deletion and the per-frame walk of the world object list.
+#include "game/world/WorldList.h"
+
+#include "game/ball/BallQueue.h"
+#include "game/world/GameObject.h"
+
+GameObject* worldHead = nullptr;
+GameObject* newBall = nullptr;
+
+void insertObject(GameObject* obj) {
+    if (obj == nullptr)
+        return;
+    if (worldHead == nullptr) {
+        worldHead = obj;
+        return;
+    }
+    GameObject* found = nullptr;
+    for (GameObject* o = worldHead; o != nullptr; o = o->next) {
+        if (o->layer < obj->layer)
+            found = o;
+    }
+    if (found != nullptr) {
+        obj->next = found->next;
+        if (found->next != nullptr)
+            found->next->prev = obj;
+        obj->prev = found;
+        found->next = obj;
+    } else {
+        obj->next = worldHead;
+        worldHead->prev = obj;
+        worldHead = obj;
+    }
+}
+
+void deleteObject(GameObject* obj) {
+    if (obj == nullptr)
+        return;
+    if (obj == newBall)
+        newBall = nullptr;
+    if (obj == worldHead)
+        worldHead = obj->next;
+    delete obj;
+}
+
+bool isObjectAlive(const GameObject* obj) {
+    for (const GameObject* o = worldHead; o != nullptr; o = o->next) {
+        if (o == obj)
+            return true;
+    }
+    return false;
+}
+
+void updateAndDrawObjects(float t) {
+    // Emptied, keeping its storage for this frame's balls.
+    ballDrawList.count = 0;
+    GameObject* obj = worldHead;
+    while (obj != nullptr) {
+        obj->update(t);
+        if (obj->dead) {
+            GameObject* following = obj->next;
+            deleteObject(obj);
+            obj = following;
+            continue;
+        }
+        if (obj->kind == OBJ_BALL)
+            queueBallDraw(t, obj);
+        else
+            obj->draw(255);
+        obj = obj->next;
+    }
+}
