@@ -2,6 +2,9 @@
 # Runs every benchmark program of a build tree (bench/bench_*), then prints one line per
 # path measured both by our code (<path>/ours) and by a reference (<path>/<reference>):
 #   ratio <path> <our real time / reference real time>
+# and one line per path measured against a budget it declares in its last name component,
+# <path>/budget_<number><ns|us|ms|s> (for example particles.frame/budget_250us):
+#   ratio <path> <real time / budget>
 # Each benchmark is repeated with the repetitions interleaved, and the fastest repetition
 # counts, so that other work on the machine disturbs the ratios as little as possible.
 # Usage: sh scripts/run-bench.sh [build-dir]   (BENCH_REPETITIONS, BENCH_MIN_TIME tune it)
@@ -51,6 +54,14 @@ awk -F, '
         if (!(name in best) || t < best[name]) best[name] = t
         path = substr(name, 1, length(name) - length(part[n]) - 1)
         if (part[n] == "ours") ours[path] = 1
+        else if (part[n] ~ /^budget_[0-9.]+(ns|us|ms|s)$/) {
+            amount = substr(part[n], 8)
+            unit = amount
+            sub(/^[0-9.]+/, "", unit)
+            sub(/[a-z]+$/, "", amount)
+            budget[path] = ns(amount + 0, unit)
+            budgeted[path] = name
+        }
         else reference[path] = name
         if (!(path in seen)) { seen[path] = 1; order[++count] = path }
     }
@@ -59,6 +70,8 @@ awk -F, '
             path = order[i]
             if ((path in ours) && (path in reference) && best[reference[path]] > 0)
                 printf "ratio %s %.2f\n", path, best[path "/ours"] / best[reference[path]]
+            else if ((path in budgeted) && budget[path] > 0)
+                printf "ratio %s %.3f\n", path, best[budgeted[path]] / budget[path]
         }
     }
 ' "$results"/*.csv | sort
