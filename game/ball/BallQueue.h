@@ -18,5 +18,6 @@ struct BallListEntry {
 // Emptied by the object pass at the start of every frame.
 extern DynArray<BallListEntry> ballDrawList;
 
-// Queues a ball that is still alive, with the play time step t.
+// Queues a ball that is still alive, with the play time step t; above 30 frames per second
+// with its push on the debris (0.7 of its movement this step) around its centre.
 void queueBallDraw(float t, GameObject* ball);

@@ -578,11 +578,11 @@ void updateLevelIntro(float dt) {
     if (introTimer > 1.0f && !introHintsShown) {
         introHintsShown = 1;
         const uint8_t* hints = gameSession.profile.hintsSeen;
-        if (hints[8] == 0) {
-            messageBoxQueue.ask(&screenBitmap, languageTable.text(416).cStr(), 2, -1, -1);
+        if (hints[TOUR_DECLINED_FLAG] == 0) {
+            messageBoxQueue.ask(&screenBitmap, languageTable.text(416).cStr(), TOUR_QUESTION_ID, -1, -1);
         }
-        if (hints[10] == 0) {
-            messageBoxQueue.ask(&screenBitmap, languageTable.text(417).cStr(), 3, -1, -1);
+        if (hints[BRICK_QUESTION_ANSWERED_FLAG] == 0) {
+            messageBoxQueue.ask(&screenBitmap, languageTable.text(417).cStr(), BRICK_QUESTION_ID, -1, -1);
         } else {
             offerBrickHints();
         }

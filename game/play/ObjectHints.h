@@ -1,7 +1,11 @@
 // First-time hints anchored at a game object's place on the screen.
 #pragma once
 
+#include "framework/Vec2.h"
+
 class GameObject;
 
-// showHint at the object's screen position: x truncated, y = render height - the object's y.
+// The object's screen position: x truncated, y = render height - the object's y, truncated.
+IntVec2 hintAnchor(const GameObject& obj);
+// showHint at the object's screen position.
 bool showHintAtObject(int family, int index, const GameObject& obj, bool onceOnly);
