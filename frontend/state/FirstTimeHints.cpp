@@ -55,14 +55,17 @@ int countSet(const uint8_t* flags, int n) {
     return set;
 }
 
-// Marks every member of the index's group and returns the group's text.
+// The text of the index's group; the members of a shared group are all marked seen.
 String brickGroupText(uint8_t* flags, int index) {
     int group = BRICK_GROUP_COUNT - 1;
     while (BRICK_GROUP_START[group] > index)
         --group;
+    const int first = BRICK_GROUP_START[group];
     const int end = group + 1 < BRICK_GROUP_COUNT ? BRICK_GROUP_START[group + 1] : BRICK_KINDS;
-    for (int i = BRICK_GROUP_START[group]; i < end; ++i)
-        flags[i] = 1;
+    if (end - first > 1) {
+        for (int i = first; i < end; ++i)
+            flags[i] = 1;
+    }
     return text(267 + group);
 }
 
