@@ -174,18 +174,6 @@ void Bitmap::blit(const Bitmap& src, int x, int y) {
 
 namespace {
 
-// Cuts (x0, y0, x1, y1), right and bottom exclusive, to the clip rectangle; false when
-// nothing is left.
-bool clipFillRect(const Bitmap& b, int& x0, int& y0, int& x1, int& y1) {
-    if (x0 >= b.clipRight || y0 >= b.clipBottom || x1 <= b.clipLeft || y1 <= b.clipTop)
-        return false;
-    x0 = std::max(x0, static_cast<int>(b.clipLeft));
-    y0 = std::max(y0, static_cast<int>(b.clipTop));
-    x1 = std::min(x1, static_cast<int>(b.clipRight));
-    y1 = std::min(y1, static_cast<int>(b.clipBottom));
-    return x0 < x1 && y0 < y1;
-}
-
 template <class Op> void transformRect(Bitmap& b, int x0, int y0, int x1, int y1, const Op& op) {
     uint32_t* row = rowStart(b, x0, y0);
     for (int y = y0; y < y1; ++y, row += b.width)
@@ -202,15 +190,10 @@ template <class Op> void fillWithOp(Bitmap& b, int x0, int y0, int x1, int y1, u
 void Bitmap::fillRect(int x0, int y0, int x1, int y1, uint32_t colour, uint32_t alpha) {
     if (!clipFillRect(*this, x0, y0, x1, y1))
         return;
-    const uint32_t a = alpha & 0xFFu;
-    if (a == 255) {
-        uint32_t* row = rowStart(*this, x0, y0);
-        for (int y = y0; y < y1; ++y, row += width)
-            std::fill_n(row, x1 - x0, colour);
-        return;
-    }
     // Alpha 0 is not skipped: it keeps the colour bits and clears bits 24-31.
-    fillWithOp(*this, x0, y0, x1, y1, colour, AlphaOp(a));
+    uint32_t* row = rowStart(*this, x0, y0);
+    for (int y = y0; y < y1; ++y, row += width)
+        paintRow(row, x1 - x0, colour, alpha & 0xFFu);
 }
 
 void Bitmap::fillRectBlend(int x0, int y0, int x1, int y1, uint32_t colour, int mode) {
@@ -236,7 +219,7 @@ void Bitmap::fillRectBlend(int x0, int y0, int x1, int y1, uint32_t colour, int 
 }
 
 uint32_t Bitmap::getPixel(int x, int y) const {
-    if (x < clipLeft || x >= clipRight || y < clipTop || y >= clipBottom)
+    if (!insideClip(*this, x, y))
         return 0;
     return *rowStart(*this, x, y);
 }
@@ -251,8 +234,8 @@ void Bitmap::addColour(uint32_t colour) {
 }
 
 void Bitmap::addPixel(int x, int y, uint32_t colour) {
-    if (x < clipLeft || x >= clipRight || y < clipTop || y >= clipBottom)
+    if (!insideClip(*this, x, y))
         return;
-    uint32_t* p = rowStart(*this, x, y);
+    uint32_t* p = pixelAt(*this, x, y);
     *p = addSaturated(*p, colour);
 }

@@ -81,15 +81,77 @@ public:
     void addColour(uint32_t colour);
     void addPixel(int x, int y, uint32_t colour);
 
-    // Raster primitives these blits rely on.
+    // Raster primitives. Alpha is the low byte of its argument: 255 writes the colour as
+    // given (all 32 bits), lower values blend. The spans (hLine, vLine) and what is built
+    // from them (frameRect, fillCircle) clip to the bitmap's bounds only; every other
+    // primitive honours the clip rectangle.
+
+    // Row y, columns x0 .. x1 - 1; column x, rows y0 .. y1 - 1.
+    void hLine(int y, int x0, int x1, uint32_t colour, uint32_t alpha);
+    void vLine(int x, int y0, int y1, uint32_t colour, uint32_t alpha);
+    // Bresenham lines: the start point is drawn, the end point is not. line writes,
+    // lineAdd adds per channel, lineBlend blends, lineThick writes a 3x3 block per step.
+    void line(int x0, int y0, int x1, int y1, uint32_t colour);
+    void lineAdd(int x0, int y0, int x1, int y1, uint32_t colour);
+    void lineBlend(int x0, int y0, int x1, int y1, uint32_t colour, uint32_t alpha);
+    void lineThick(int x0, int y0, int x1, int y1, uint32_t colour);
+    // line between successive points of xy (x, y of count points); when closed, also from
+    // the last point back to the first. Fewer than two points draw nothing.
+    void polyline(const int* xy, int count, uint32_t colour, bool closed);
+
+    // Rectangles, right and bottom edges exclusive. frameRect draws each corner once; a
+    // rectangle one pixel high draws its row twice.
+    void frameRect(int x0, int y0, int x1, int y1, uint32_t colour, uint32_t alpha);
     void fillRect(int x0, int y0, int x1, int y1, uint32_t colour, uint32_t alpha);
+    // Combines the colour into every covered pixel by BLEND_ADD .. BLEND_XOR.
     void fillRectBlend(int x0, int y0, int x1, int y1, uint32_t colour, int mode);
+    // NOT of every pixel (all 32 bits) of the rectangle (x, y, w, h).
+    void invertRect(int x, int y, int w, int h);
+
+    // Single pixels.
+    void blendPixel(int x, int y, uint32_t colour, uint32_t alpha);
+    // Always through the blend rule, 255 included.
+    void blendPixelAlways(int x, int y, uint32_t colour, uint32_t alpha);
+    void setPixel(int x, int y, uint32_t colour);
+    // The pixel, or 0 outside the clip rectangle.
     uint32_t getPixel(int x, int y) const;
-    // Midpoint circle outline and filled disc (alpha 255 writes, lower alphas blend).
+    void invertPixel(int x, int y);
+    // Spreads the colour over the four pixels around a fractional position, each blended
+    // with its bilinear coverage; near a whole position it writes the one pixel.
+    void plotSubPixel(float x, float y, uint32_t colour);
+    void replaceColour(uint32_t key, uint32_t value);
+
+    // Midpoint circle outline and disc; no point and no row is drawn twice, so blended
+    // shapes have an even tone.
     void circle(int cx, int cy, int r, uint32_t colour, uint32_t alpha);
     void fillCircle(int cx, int cy, int r, uint32_t colour, uint32_t alpha);
+    // Another blended outline, from the classic Bresenham decision variable.
+    void circleBlend(int cx, int cy, int r, uint32_t colour, uint32_t alpha);
+    // Discs from the circle span table (radii above 127 draw nothing). drawCircle: flags
+    // bit 0x80 gives an opaque fillCircle; otherwise a non-zero low byte w blends every
+    // second pixel of a checkerboard with the weight w * 255 / 127.
+    void drawCircle(int cx, int cy, int r, uint32_t colour, uint32_t flags);
+    // The checkerboard disc whose other half is taken from source at the same positions.
+    void fillCircleBlended(const Bitmap& source, int cx, int cy, int r, uint32_t colour, uint32_t alpha);
+    // Adds the colour per channel when the disc lies inside the clip rectangle, else writes
+    // it with plain spans.
+    void fillCircleSpans(int cx, int cy, int r, uint32_t colour);
+    // Outline of the ellipse of radii rx, ry; the flared twin widens with the distance from
+    // the centre row (half-width rx * sqrt(ry^2 + i^2) / ry) and its spans are 3 longer.
+    void fillRoundShape(int cx, int cy, int rx, int ry, uint32_t colour);
+    void fillRoundShapeFlared(int cx, int cy, int rx, int ry, uint32_t colour);
+
+    // Neighbour marking: when (x, y) equals match, its eight neighbours equal to key become
+    // value. floodFillBorder does so from every pixel of the clip rectangle's border, then
+    // from every interior pixel equal to match, in reading order.
+    void floodFillFrom(int x, int y, uint32_t match, uint32_t key, uint32_t value);
+    void floodFillBorder(uint32_t match, uint32_t key, uint32_t value);
+    // Every neighbour equal to a of a pixel that is neither a nor b becomes b.
+    void outlinePass(uint32_t a, uint32_t b);
+
     // Filled convex quadrilateral, points listed clockwise on the screen.
-    void fillQuad(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, uint32_t alpha);
+    void fillQuad(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour,
+                  uint32_t alpha);
 
     uint16_t width = 0;
     uint16_t height = 0;

@@ -3,6 +3,7 @@
 // four-pixel form giving the same bits. Internal to the Bitmap sources and their tests.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -383,5 +384,57 @@ template <class Op> struct WithColour {
         return op(d, colour);
     }
 };
+
+// ---- Pixels and spans of the raster primitives ------------------------------------------
+
+// True when (x, y) lies inside the clip rectangle. 64-bit so that callers may pass a centre
+// plus an offset without overflow.
+inline bool insideClip(const Bitmap& b, int64_t x, int64_t y) {
+    return x >= b.clipLeft && x < b.clipRight && y >= b.clipTop && y < b.clipBottom;
+}
+
+inline uint32_t* pixelAt(Bitmap& b, int64_t x, int64_t y) {
+    return b.pixels + static_cast<std::size_t>(y) * b.width + static_cast<std::size_t>(x);
+}
+
+// A constant alpha of 255 writes the colour as given; any other value blends.
+inline uint32_t paint(uint32_t d, uint32_t colour, uint32_t a) {
+    return a == 255 ? colour : blend(d, colour, a);
+}
+
+// paint over n pixels of a row.
+inline void paintRow(uint32_t* row, int n, uint32_t colour, uint32_t a) {
+    if (a == 255)
+        std::fill_n(row, n, colour);
+    else
+        transformRow<USE_SIMD>(row, n, WithColour<AlphaOp>(AlphaOp(a), colour));
+}
+
+// Cuts (x0, y0, x1, y1), right and bottom exclusive, to the clip rectangle; false when
+// nothing is left.
+inline bool clipFillRect(const Bitmap& b, int& x0, int& y0, int& x1, int& y1) {
+    if (x0 >= b.clipRight || y0 >= b.clipBottom || x1 <= b.clipLeft || y1 <= b.clipTop)
+        return false;
+    x0 = std::max(x0, static_cast<int>(b.clipLeft));
+    y0 = std::max(y0, static_cast<int>(b.clipTop));
+    x1 = std::min(x1, static_cast<int>(b.clipRight));
+    y1 = std::min(y1, static_cast<int>(b.clipBottom));
+    return x0 < x1 && y0 < y1;
+}
+
+// Clamps a 64-bit coordinate into int; every clamped value lies outside any bitmap.
+inline int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Cuts the columns x0 .. x1 (both inclusive) of row y to the clip rectangle; false when
+// nothing is left.
+inline bool clipSpan(const Bitmap& b, int64_t y, int64_t& x0, int64_t& x1) {
+    if (y < b.clipTop || y >= b.clipBottom)
+        return false;
+    x0 = std::max<int64_t>(x0, b.clipLeft);
+    x1 = std::min<int64_t>(x1, int64_t(b.clipRight) - 1);
+    return x0 <= x1;
+}
 
 } // namespace bitmapkernels

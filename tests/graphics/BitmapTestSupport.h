@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +23,11 @@ inline void fillWith(Bitmap& b, int width, int height, const std::function<uint3
             b.pixels[y * width + x] = at(x, y);
 }
 
+// A width x height Bitmap of one colour.
+inline void fillSolid(Bitmap& b, int width, int height, uint32_t colour) {
+    fillWith(b, width, height, [=](int, int) { return colour; });
+}
+
 // A distinct value for every source pixel, with bits 24-31 set so copies show they keep them.
 inline uint32_t sourcePattern(int x, int y) {
     return 0xA5000000u | (uint32_t(y) << 8) | uint32_t(x) | 0x00100000u;
@@ -27,6 +35,35 @@ inline uint32_t sourcePattern(int x, int y) {
 
 inline std::vector<uint32_t> snapshot(const Bitmap& b) {
     return std::vector<uint32_t>(b.pixels, b.pixels + b.width * b.height);
+}
+
+// The bitmap as text, one line per row: '.' where the pixel equals background, '#' elsewhere.
+inline std::string picture(const Bitmap& b, uint32_t background) {
+    std::string text;
+    for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x)
+            text += b.pixels[y * b.width + x] == background ? '.' : '#';
+        text += '\n';
+    }
+    return text;
+}
+
+// Joins picture rows for comparison with picture().
+inline std::string rows(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines)
+        (text += line) += '\n';
+    return text;
+}
+
+// The positions whose pixel differs from background, in reading order.
+inline std::vector<std::pair<int, int>> litPoints(const Bitmap& b, uint32_t background) {
+    std::vector<std::pair<int, int>> points;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (b.pixels[y * b.width + x] != background)
+                points.emplace_back(x, y);
+    return points;
 }
 
 } // namespace bitmaptest
