@@ -17,3 +17,10 @@ void freeBytes(void* block);
 // Test hook: the n-th allocation from now (1 = the next one) fails, once; the ones before
 // and after it succeed as usual. n <= 0 cancels a pending failure. Thread-safe.
 void setAllocationFailureCountdown(int n);
+
+// A base for heap objects whose `new` gives nullptr instead of throwing when memory runs out
+// (or the test hook fires): their blocks come from allocBytes and go back with freeBytes.
+struct FallibleNew {
+    static void* operator new(size_t size) noexcept { return allocBytes(size); }
+    static void operator delete(void* block) noexcept { freeBytes(block); }
+};

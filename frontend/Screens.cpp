@@ -8,7 +8,7 @@
 #include "framework/LogFile.h"
 #include "framework/MessageBoxStyles.h"
 #include "framework/VirtualResolution.h"
-#include "frontend/LogoBoltSet.h"
+#include "frontend/TitleBolts.h"
 #include "frontend/state/FrameGlobals.h"
 #include "frontend/state/GameSession.h"
 #include "frontend/state/LanguageTable.h"
@@ -91,10 +91,10 @@ int GameApp::setScreen(int code) {
         splashPanel = nullptr;
         unloadImage("panels\\c512.jpg");
         setBackgroundPanel("panels\\title.jpg");
-        titleBoltsGreen.setup("gui\\zorp title mask.bmp", "gui\\bolt green small.bmp", 8, 20, 50, 5, 2.0f,
-                              174 * renderWidth / 640, 60 * renderHeight / 480);
-        titleBoltsCyan.setup("gui\\qv title mask.bmp", "gui\\bolt cyan small.bmp", 15, 30, 60, 5, 2.0f,
-                             23 * renderWidth / 640, 117 * renderHeight / 480);
+        setupLogoBoltSet(titleBoltsGreen, "gui\\zorp title mask.bmp", "gui\\bolt green small.bmp", 8, 20, 50,
+                         5, 2.0f, 174 * renderWidth / 640, 60 * renderHeight / 480);
+        setupLogoBoltSet(titleBoltsCyan, "gui\\qv title mask.bmp", "gui\\bolt cyan small.bmp", 15, 30, 60, 5,
+                         2.0f, 23 * renderWidth / 640, 117 * renderHeight / 480);
         if (effectsOn && gameSession.effectsVolume != 0 && allowSoundRetrigger("ARC_WELD.wav")) {
             // The steady hum under the title.
             const HRESULT hr = soundManager.playEffect("sounds\\ARC_WELD.wav", pack.cStr(), true, 0, 10);

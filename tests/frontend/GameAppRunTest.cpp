@@ -5,7 +5,7 @@
 #include "GameAppTestSupport.h"
 
 #include "framework/SerialStream.h"
-#include "frontend/LogoBoltSet.h"
+#include "frontend/TitleBolts.h"
 #include "frontend/state/LanguageTable.h"
 #include "frontend/state/SettingsFile.h"
 #include "game/play/GameMode.h"
