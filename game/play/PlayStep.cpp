@@ -6,6 +6,7 @@
 
 #include "framework/CrtRandom.h"
 #include "framework/FrameProfiler.h"
+#include "framework/Vec2.h"
 #include "framework/VirtualResolution.h"
 #include "frontend/state/FirstTimeHints.h"
 #include "frontend/state/FrontEndServices.h"
@@ -383,7 +384,7 @@ bool runPlayFrame(float dt, const FrameScale& scale) {
 
     if (gameSession.sparkEffects != 0) {
         section.start();
-        effectParticles.update(t);
+        effectParticles.update(t, Vec2());
         profileSection("effects upd", section);
         section.start();
         drawParticlesPlus(effectParticles, screenBitmap);
@@ -391,7 +392,7 @@ bool runPlayFrame(float dt, const FrameScale& scale) {
     }
     if (gameSession.flyingParticles != 0) {
         section.start();
-        liquidParticles.update(t * 0.5f);
+        liquidParticles.update(t * 0.5f, Vec2());
         profileSection("liquid upd", section);
         section.start();
         drawParticlesWave(liquidParticles, screenBitmap);
