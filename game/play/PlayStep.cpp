@@ -298,8 +298,8 @@ bool steerByKeys() {
     return leftDown || rightDown;
 }
 
-// The float-particle rule: gravity, motion and age by the step, then the removal of particles
-// that left the bounds or their life (the last particle takes the slot and is run again).
+} // namespace
+
 void moveFloatParticles(FloatParticleSystem& system, float t) {
     const float g = system.gravity != 0 ? system.gravity * t : 0.0f;
     for (int i = 0; i < system.particles.count; ++i) {
@@ -317,6 +317,8 @@ void moveFloatParticles(FloatParticleSystem& system, float t) {
         }
     }
 }
+
+namespace {
 
 void centreCursorInWindow() {
     HWND window = GetActiveWindow();
