@@ -17,3 +17,8 @@ void crtSrand(uint32_t seed);
 inline float crtRandUnit() {
     return static_cast<float>(crtRand()) / static_cast<float>(CRT_RAND_MAX);
 }
+
+// A draw spread over [a, b]: a + rand() * (1/32767) * (b - a), in single precision.
+inline float crtRandUniform(float a, float b) {
+    return a + static_cast<float>(crtRand()) * (1.0f / 32767.0f) * (b - a);
+}

@@ -1,6 +1,9 @@
 // Small value types for positions and velocities: Vec2 (floats, world positions and
-// velocities) and IntVec2 (ints, screen points and rectangle corners).
+// velocities), IntVec2 (ints, screen points and rectangle corners) and FixedVec2 (fixed
+// point, particle positions and velocities).
 #pragma once
+
+#include "framework/Fixed.h"
 
 struct Vec2 {
     float x = 0;
@@ -54,4 +57,24 @@ struct IntVec2 {
         int dy = y - o.y;
         return dx * dx + dy * dy;
     }
+};
+
+struct FixedVec2 {
+    Fixed x;
+    Fixed y;
+
+    FixedVec2() = default;
+    FixedVec2(Fixed xValue, Fixed yValue) : x(xValue), y(yValue) {}
+
+    void set(Fixed xValue, Fixed yValue) {
+        x = xValue;
+        y = yValue;
+    }
+    FixedVec2& operator+=(const FixedVec2& o) {
+        x.add(o.x);
+        y.add(o.y);
+        return *this;
+    }
+    // Each component times s by the fixed-point product.
+    FixedVec2 operator*(Fixed s) const { return FixedVec2(fixedMul(x, s), fixedMul(y, s)); }
 };

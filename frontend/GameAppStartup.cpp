@@ -25,6 +25,7 @@
 #include "game/hud/BonusMessage.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/MathTables.h"
+#include "graphics/ParticleEffects.h"
 #include "graphics/ScreenBitmaps.h"
 #include "graphics/TextStyle.h"
 #include "platform/Clock.h"
@@ -213,6 +214,9 @@ HRESULT GameApp::configure() {
         servicesInstalled = true;
     }
     setPackSource(true);
+    // The explosions of the graphics layer follow the player's settings.
+    showBonusMessagesGate = &gameSession.showBonusMessages;
+    flyingParticlesGate = &gameSession.flyingParticles;
 
     const String logPath = dataFolder() + "log.txt";
     mainLog.setPath(logPath.cStr());

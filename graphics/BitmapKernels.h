@@ -1,6 +1,7 @@
 // Inner loops of the Bitmap blits: the rectangle clip rule, the alpha-blend rule and one
 // pixel operation per blit mode, each with a plain form and, where SSE2 is available, a
-// four-pixel form giving the same bits. Internal to the Bitmap sources and their tests.
+// four-pixel form giving the same bits. Internal to the graphics layer (the Bitmap sources, the
+// particle renderers) and its tests.
 #pragma once
 
 #include <algorithm>

@@ -1,6 +1,10 @@
 // The float particle container and the global morph system.
 #include "graphics/FloatParticleSystem.h"
 
+#include "graphics/Bitmap.h"
+#include "graphics/BitmapKernels.h"
+#include "graphics/ParticleTrim.h"
+
 MorphParticleSystem morphParticles;
 
 FloatParticleSystem::FloatParticleSystem() {
@@ -18,7 +22,8 @@ bool FloatParticleSystem::isExpired(FloatParticle&, float) {
 }
 
 void FloatParticleSystem::destroy() {
-    for (int i = 0; i < particles.count; ++i)
+    const int count = particles.count;
+    for (int i = 0; i < count; ++i)
         onRemove(*particles.at(i));
     particles.clear();
 }
@@ -38,10 +43,49 @@ void FloatParticleSystem::add(float x, float y, float vx, float vy, uint32_t sta
     onAdd(*particles.at(particles.count - 1));
 }
 
-// The removal of the oldest particles comes with the particle effects; with no limit set
-// (maxCount 0, n 0), as everywhere in the game, it removes nothing.
-void FloatParticleSystem::trim(int) {}
+void FloatParticleSystem::trim(int n) {
+    particletrim::removeOldest<float>(
+        *this, n, [](const FloatParticle& p) { return p.age; }, quickSortFloat,
+        [](float a, float b) { return a > b; });
+}
 
-// Will set every particle's pixel in its age's colour; until the renderers exist no particle
-// is drawn.
-void FloatParticleSystem::draw(Bitmap&, int, int) {}
+void quickSortFloat(float* keys, int* indices, int first, int last) {
+    particletrim::quickSort(keys, indices, first, last, [](float a, float b) { return a < b; });
+}
+
+namespace {
+// The blend weight (int)(age * 255 / life) & 0xFF. A particle without a life (or an age the
+// int cannot hold) shows its end colour instead of converting an infinity.
+uint32_t ageAlpha(float age, float life) {
+    const float share = life != 0 ? age * 255.0f / life : 0.0f;
+    if (life == 0 || !(share > -2147483648.0f && share < 2147483648.0f))
+        return 255;
+    return static_cast<uint32_t>(static_cast<int>(share)) & 0xFFu;
+}
+
+// A colour held as a float; a value no colour can have counts as black.
+uint32_t colourFromFloat(float value) {
+    return value >= 0.0f && value < 4294967296.0f ? static_cast<uint32_t>(value) : 0u;
+}
+
+// A float pixel coordinate truncated, or INT_MIN when no int holds it (it is then off target).
+int truncatedPixel(float value) {
+    return value > -2147483648.0f && value < 2147483648.0f ? static_cast<int>(value) : INT32_MIN;
+}
+} // namespace
+
+void FloatParticleSystem::draw(Bitmap& target, int ox, int oy) {
+    if (target.pixels == nullptr)
+        return;
+    const int64_t maxX = static_cast<int64_t>(target.width) - 2;
+    const int64_t maxY = static_cast<int64_t>(target.height) - 2;
+    for (int i = 0; i < particles.count; ++i) {
+        const FloatParticle& p = *particles.at(i);
+        const int64_t px = static_cast<int64_t>(truncatedPixel(p.x)) - ox;
+        const int64_t py = static_cast<int64_t>(truncatedPixel(p.y)) - oy;
+        if (px <= 0 || px > maxX || py <= 0 || py > maxY)
+            continue;
+        target.pixels[py * target.width + px] =
+            bitmapkernels::blend(p.startColour, colourFromFloat(p.endColour), ageAlpha(p.age, p.life));
+    }
+}

@@ -24,17 +24,24 @@ public:
     FloatParticleSystem();
     virtual ~FloatParticleSystem() = default;
 
+    // trim(0).
     virtual void onAdd(FloatParticle& particle);
+    // Nothing; a subclass may react to a particle's removal.
     virtual void onRemove(FloatParticle& particle);
+    // False; a subclass may end particles by its own rule.
     virtual bool isExpired(FloatParticle& particle, float dt);
+    // onRemove on every particle, then the array is freed.
     virtual void destroy();
 
     // Appends a particle (age 0, userWord 0) and calls onAdd on it; nothing is added when the
     // array cannot grow.
     void add(float x, float y, float vx, float vy, uint32_t startColour, float life, float endColour);
-    // Keeps at most n particles (or maxCount when n is 0) by removing the oldest.
+    // Removes the oldest particles until at most n remain (maxCount when n is 0; nothing
+    // when both are 0).
     void trim(int n);
-    // Sets each particle's pixel, offset by (-ox, -oy), blending its colours by its age.
+    // Sets each particle's pixel, offset by (-ox, -oy), to its start colour blended toward its
+    // end colour by the share of its life spent; the outermost rows and columns of the target
+    // are left alone.
     void draw(Bitmap& target, int ox, int oy);
 
     DynArray<FloatParticle> particles;
@@ -42,6 +49,9 @@ public:
     float gravity = 0.2f;
     int32_t maxCount = 0;
 };
+
+// Sorts keys[first..last] ascending with the parallel indices (the selection of trim).
+void quickSortFloat(float* keys, int* indices, int first, int last);
 
 class MorphParticleSystem : public FloatParticleSystem {};
 

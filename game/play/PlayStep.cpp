@@ -6,6 +6,7 @@
 
 #include "framework/CrtRandom.h"
 #include "framework/FrameProfiler.h"
+#include "framework/Vec2.h"
 #include "framework/VirtualResolution.h"
 #include "frontend/state/FirstTimeHints.h"
 #include "frontend/state/FrontEndServices.h"
@@ -297,8 +298,8 @@ bool steerByKeys() {
     return leftDown || rightDown;
 }
 
-// The float-particle rule: gravity, motion and age by the step, then the removal of particles
-// that left the bounds or their life (the last particle takes the slot and is run again).
+} // namespace
+
 void moveFloatParticles(FloatParticleSystem& system, float t) {
     const float g = system.gravity != 0 ? system.gravity * t : 0.0f;
     for (int i = 0; i < system.particles.count; ++i) {
@@ -316,6 +317,8 @@ void moveFloatParticles(FloatParticleSystem& system, float t) {
         }
     }
 }
+
+namespace {
 
 void centreCursorInWindow() {
     HWND window = GetActiveWindow();
@@ -383,7 +386,7 @@ bool runPlayFrame(float dt, const FrameScale& scale) {
 
     if (gameSession.sparkEffects != 0) {
         section.start();
-        effectParticles.update(t);
+        effectParticles.update(t, Vec2());
         profileSection("effects upd", section);
         section.start();
         drawParticlesPlus(effectParticles, screenBitmap);
@@ -391,7 +394,7 @@ bool runPlayFrame(float dt, const FrameScale& scale) {
     }
     if (gameSession.flyingParticles != 0) {
         section.start();
-        liquidParticles.update(t * 0.5f);
+        liquidParticles.update(t * 0.5f, Vec2());
         profileSection("liquid upd", section);
         section.start();
         drawParticlesWave(liquidParticles, screenBitmap);

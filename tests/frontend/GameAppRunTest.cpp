@@ -9,10 +9,11 @@
 #include "frontend/state/LanguageTable.h"
 #include "frontend/state/SettingsFile.h"
 #include "game/play/GameMode.h"
-#include "game/world/GameObject.h"
 #include "game/play/LevelEnd.h"
+#include "game/world/GameObject.h"
 #include "game/world/WorldList.h"
 #include "graphics/ImageLoader.h"
+#include "graphics/ParticleEffects.h"
 #include "graphics/ScreenBitmaps.h"
 #include "platform/Surface.h"
 
@@ -111,6 +112,9 @@ TEST_F(GameAppRunTest, SplashThenLoadedThenTitleThenClosedCleanly) {
     EXPECT_TRUE(fs::exists(userFolder() / "settings.dat"));
     EXPECT_EQ(app.fonts[1].target, &screenBitmap);
     EXPECT_EQ(app.menuOffset, 55);
+    // The pixel explosions follow the player's settings.
+    EXPECT_EQ(showBonusMessagesGate, &gameSession.showBonusMessages);
+    EXPECT_EQ(flyingParticlesGate, &gameSession.flyingParticles);
 }
 
 TEST_F(GameAppRunTest, TitleBoltSetsTakeTheirImagesAndSpacing) {
