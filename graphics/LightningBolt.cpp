@@ -119,10 +119,10 @@ void LightningNode::update(float dt) {
     timer -= dt;
     if (timer < 0.0f) {
         const float c = start.distance(end) * params->displacement;
-        offset = randUniform(-c, c);
+        offset = crtRandUniform(-c, c);
         placeMidpoint();
         placeChildren();
-        timer = randUniform(params->minInterval, params->maxInterval);
+        timer = crtRandUniform(params->minInterval, params->maxInterval);
     }
     if (left != nullptr) {
         left->update(dt);

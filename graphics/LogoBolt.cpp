@@ -23,7 +23,7 @@ enum MaskEdge { EDGE_BOTTOM = 0, EDGE_TOP = 1, EDGE_RIGHT = 2, EDGE_LEFT = 3 };
 void placeOnEdge(const LogoBoltSet& set, int edge, int w, int h, Vec2& point, Vec2& drift) {
     const bool horizontal = edge == EDGE_BOTTOM || edge == EDGE_TOP;
     const int along = horizontal ? randRange(0, w) : randRange(0, h);
-    float v = randUniform(static_cast<float>(set.minSpeed), static_cast<float>(set.maxSpeed));
+    float v = crtRandUniform(static_cast<float>(set.minSpeed), static_cast<float>(set.maxSpeed));
     if (randRange(0, 2) == 1)
         v = -v;
     switch (edge) {

@@ -269,8 +269,8 @@ TEST(LightningNode, UpdateDrawsNodeThenLeftThenRight) {
     crtSrand(42);
     for (LightningNode* n : nodes) {
         const float c = n->start.distance(n->end) * params.displacement;
-        EXPECT_FLOAT_EQ(n->offset, randUniform(-c, c));
-        EXPECT_FLOAT_EQ(n->timer, randUniform(params.minInterval, params.maxInterval));
+        EXPECT_FLOAT_EQ(n->offset, crtRandUniform(-c, c));
+        EXPECT_FLOAT_EQ(n->timer, crtRandUniform(params.minInterval, params.maxInterval));
         EXPECT_GE(n->timer, 0.02f);
         EXPECT_LE(n->timer, 0.08f);
         const Vec2 expectMid = (n->start + n->end) * 0.5f + unitPerpendicular(*n, n->end) * n->offset;
@@ -421,7 +421,7 @@ TEST(RandRange, RangesAndTheEmptyRange) {
         ASSERT_GE(n, 1);
         ASSERT_LE(n, 6);
         seen[n] = true;
-        const float u = randUniform(-2.0f, 3.0f);
+        const float u = crtRandUniform(-2.0f, 3.0f);
         ASSERT_GE(u, -2.0f);
         ASSERT_LE(u, 3.0f);
     }
@@ -431,7 +431,7 @@ TEST(RandRange, RangesAndTheEmptyRange) {
     crtSrand(9);
     const int r = crtRand();
     crtSrand(9);
-    EXPECT_EQ(randUniform(10.0f, 20.0f), 10.0f + static_cast<float>(r) * (1.0f / 32767.0f) * 10.0f);
+    EXPECT_EQ(crtRandUniform(10.0f, 20.0f), 10.0f + static_cast<float>(r) * (1.0f / 32767.0f) * 10.0f);
 }
 
 } // namespace
