@@ -105,6 +105,10 @@ void MessageBoxQueue::add(Bitmap* target, const char* text, int anchorX, int anc
     }
     box->target = target;
     box->text = String(text);
+    if (text != nullptr && *text != '\0' && box->text.length == 0) {
+        delete box; // the copy of the text could not be had
+        return;
+    }
     box->anchorX = anchorX;
     box->anchorY = anchorY;
     box->flags = flags;
