@@ -3,6 +3,8 @@
 // tooltips, the clicks that answer and close, the opening, the results queue, plain texts,
 // and the set-up that must come first.
 #include "graphics/gui/MessageBoxQueue.h"
+
+#include "BitmapTestSupport.h"
 #include "framework/Allocation.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BitmapFont.h"
@@ -24,16 +26,6 @@ constexpr uint32_t SHADOW = 0x0000FF;
 constexpr int BUTTON_WIDTH = 40;
 constexpr int MAX_WIDTH = 200;
 constexpr int MARGIN = 5;
-
-// Text at full coverage: the blend of the tinted blit lands within a step of its colour.
-bool near(uint32_t a, uint32_t b) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (d < -2 || d > 2)
-            return false;
-    }
-    return true;
-}
 
 struct Box {
     int left, top, right, bottom;
@@ -76,13 +68,6 @@ protected:
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
                 n += screen.getPixel(x, y) == colour ? 1 : 0;
-        return n;
-    }
-    int countNear(uint32_t colour, int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += near(screen.getPixel(x, y), colour) ? 1 : 0;
         return n;
     }
 
@@ -289,20 +274,20 @@ TEST_F(MessageBoxQueueTest, AnOpenQuestionShowsFrameButtonsLabelsAndText) {
     EXPECT_EQ(screen.getPixel(q.left - 1, q.top), BACKGROUND);
     EXPECT_EQ(screen.getPixel(q.right, q.bottom - 1), BACKGROUND);
     // The text at (left + cornerWidth, top + cornerHeight), its shadow one pixel down and right.
-    EXPECT_EQ(countNear(TEXT, q.left, q.top, q.right, q.top + 3 + 8), 8 * 8);
-    EXPECT_TRUE(near(screen.getPixel(q.left + 4, q.top + 3), TEXT));
-    EXPECT_TRUE(near(screen.getPixel(q.left + 4 + 8, q.top + 3 + 8), SHADOW));
+    EXPECT_EQ(bitmaptest::countNear(screen, TEXT, q.left, q.top, q.right, q.top + 3 + 8), 8 * 8);
+    EXPECT_TRUE(bitmaptest::nearColour(screen.getPixel(q.left + 4, q.top + 3), TEXT));
+    EXPECT_TRUE(bitmaptest::nearColour(screen.getPixel(q.left + 4 + 8, q.top + 3 + 8), SHADOW));
     // The buttons from y 240 to 251, each with its label centred; labels are 4 pixels per
     // character, drawn from bt + lineGap / 2 + cornerHeight / 2 = 241.
     const int gap = (q.right - q.left - 2 * BUTTON_WIDTH) / 3;
     const int yes = q.left + gap, no = q.left + 2 * gap + BUTTON_WIDTH;
     EXPECT_EQ(countColour(BUTTON, yes, 240, yes + BUTTON_WIDTH, 251) +
-                  countNear(TEXT, yes, 240, yes + BUTTON_WIDTH, 251) +
-                  countNear(SHADOW, yes, 240, yes + BUTTON_WIDTH, 251),
+                  bitmaptest::countNear(screen, TEXT, yes, 240, yes + BUTTON_WIDTH, 251) +
+                  bitmaptest::countNear(screen, SHADOW, yes, 240, yes + BUTTON_WIDTH, 251),
               BUTTON_WIDTH * 11);
-    EXPECT_EQ(countNear(TEXT, yes, 240, yes + BUTTON_WIDTH, 251), 4 * 8);
-    EXPECT_EQ(countNear(TEXT, no, 240, no + BUTTON_WIDTH, 251), 8 * 8);
-    EXPECT_TRUE(near(screen.getPixel(yes + 20 - 2, 241), TEXT));
+    EXPECT_EQ(bitmaptest::countNear(screen, TEXT, yes, 240, yes + BUTTON_WIDTH, 251), 4 * 8);
+    EXPECT_EQ(bitmaptest::countNear(screen, TEXT, no, 240, no + BUTTON_WIDTH, 251), 8 * 8);
+    EXPECT_TRUE(bitmaptest::nearColour(screen.getPixel(yes + 20 - 2, 241), TEXT));
     EXPECT_EQ(screen.getPixel(yes + 20 - 3, 241), BUTTON);
     EXPECT_EQ(screen.getPixel(yes - 1, 245), SKIN);
     EXPECT_EQ(screen.getPixel(yes, 239), SKIN);

@@ -2,6 +2,8 @@
 // and tabs, font 3 with its spacing and line gap, button width 80, the widest box three
 // quarters of 640 and the margin (640 + 480) / 140. A question drawn into a 640x480 Bitmap
 // shows the frame, both buttons with their labels and the text; a click on YES answers once.
+#include "BitmapTestSupport.h"
+
 #include "framework/FileSourceTestSupport.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BitmapFont.h"
@@ -19,16 +21,6 @@ constexpr uint32_t BACKGROUND = 0x203040;
 constexpr uint32_t INK = 0x000000;
 constexpr uint32_t SHADOW = 0x67D6FF;
 constexpr int BUTTON_WIDTH = 80;
-
-// Within two steps per channel: glyphs at full coverage blend to about their colour.
-bool near(uint32_t a, uint32_t b) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        if (d < -2 || d > 2)
-            return false;
-    }
-    return true;
-}
 
 // Skin column or row of a frame position: corners as they are, the middle tiled.
 int sliceIndex(int p, int size, int corner, int middle) {
@@ -77,13 +69,6 @@ protected:
         const uint32_t p = skin.getPixel(sliceIndex(x - left, right - left, cw, cw),
                                          sliceIndex(y - top, bottom - top, ch, ch));
         return p != 0 ? p : BACKGROUND;
-    }
-    int countNear(uint32_t colour, int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += near(screen.getPixel(x, y), colour) ? 1 : 0;
-        return n;
     }
 
     static constexpr const char* SKINS[4] = {"gui\\blue\\dialog.bmp", "gui\\blue\\button.bmp",
@@ -148,20 +133,22 @@ TEST_F(MessageBoxSkinsTest, AQuestionIsDrawnAndAnsweredOnYes) {
                     ASSERT_EQ(screen.getPixel(x, y), skinPixel) << x << ", " << y;
             }
         }
-        EXPECT_GT(countNear(INK, left, buttonTop, right, buttonBottom), 10);
-        EXPECT_GT(countNear(SHADOW, left, buttonTop, right, buttonBottom), 0);
+        EXPECT_GT(bitmaptest::countNear(screen, INK, left, buttonTop, right, buttonBottom), 10);
+        EXPECT_GT(bitmaptest::countNear(screen, SHADOW, left, buttonTop, right, buttonBottom), 0);
     }
     // Nothing inked between and beside the buttons.
-    EXPECT_EQ(countNear(INK, box.left, buttonTop, yes, buttonBottom), 0);
-    EXPECT_EQ(countNear(INK, yes + BUTTON_WIDTH, buttonTop, no, buttonBottom), 0);
+    EXPECT_EQ(bitmaptest::countNear(screen, INK, box.left, buttonTop, yes, buttonBottom), 0);
+    EXPECT_EQ(bitmaptest::countNear(screen, INK, yes + BUTTON_WIDTH, buttonTop, no, buttonBottom), 0);
 
     // The text, from (left + cornerWidth, top + cornerHeight).
     const int textWidth = font.textWidth(box.text.cStr());
-    EXPECT_GT(countNear(INK, box.left + cw, box.top + ch, box.left + cw + textWidth, box.top + ch + lh), 100);
-    EXPECT_GT(
-        countNear(SHADOW, box.left + cw, box.top + ch, box.left + cw + textWidth + 1, box.top + ch + lh + 2),
-        50);
-    EXPECT_EQ(countNear(INK, box.left, box.top, box.left + cw, box.top + ch + lh), 0);
+    EXPECT_GT(bitmaptest::countNear(screen, INK, box.left + cw, box.top + ch, box.left + cw + textWidth,
+                                    box.top + ch + lh),
+              100);
+    EXPECT_GT(bitmaptest::countNear(screen, SHADOW, box.left + cw, box.top + ch,
+                                    box.left + cw + textWidth + 1, box.top + ch + lh + 2),
+              50);
+    EXPECT_EQ(bitmaptest::countNear(screen, INK, box.left, box.top, box.left + cw, box.top + ch + lh), 0);
 
     // A click on YES answers once and closes the box.
     EXPECT_TRUE(queue.click(IntVec2(yes + BUTTON_WIDTH / 2, (buttonTop + buttonBottom) / 2)));
