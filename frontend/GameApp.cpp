@@ -229,7 +229,7 @@ bool GameApp::dispatchMouse() {
         return false;
     case SCREEN_PLAYERS:
         if (click) {
-            if (gameMode != MODE_EDITOR && messageBoxQueue.click(mouse.x, mouse.y)) {
+            if (gameMode != MODE_EDITOR && messageBoxQueue.click(IntVec2(mouse.x, mouse.y))) {
                 playSound("brick popup\\Click1.wav", false, 0, false, 100);
                 return false;
             }
@@ -254,7 +254,7 @@ bool GameApp::dispatchMouse() {
                 playSound("MENU.WAV", false, 0, false, 100);
             }
         }
-        if (gameMode != MODE_EDITOR && click && messageBoxQueue.click(mouse.x, mouse.y)) {
+        if (gameMode != MODE_EDITOR && click && messageBoxQueue.click(IntVec2(mouse.x, mouse.y))) {
             playSound("brick popup\\Click1.wav", false, 0, false, 100);
             if (messageBoxQueue.count() == 0) {
                 showMouseCursor(false);

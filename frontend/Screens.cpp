@@ -48,7 +48,7 @@ constexpr AnchoredNote PLAYERS_HELP_NOTES[] = {
 
 // Draws the queue's first box and advances it; the box that has just opened chimes.
 void drawAndAdvance(GameApp& app, MessageBoxQueue& queue, float dt) {
-    queue.draw(255);
+    queue.draw(&screenBitmap, 255);
     if (queue.update(dt)) {
         app.playSound("Pacdot5.wav", false, 0, false, 100);
     }

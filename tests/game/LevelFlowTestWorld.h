@@ -38,6 +38,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "support/TempDir.h"
+#include "support/TestMessageBoxQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,8 @@ protected:
         cacheFlowImages(world);
         crtSrand(1);
         resetSession();
+        // The intro's questions are queued only in a set-up queue.
+        EXPECT_TRUE(testsupport::initMessageBoxQueue(messageBoxQueue));
         languageTable.entries.clear();
         for (int n = 0; n < 600; ++n)
             languageTable.entries.append(String("text ") + String(static_cast<int32_t>(n)));

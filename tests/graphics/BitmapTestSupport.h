@@ -66,4 +66,23 @@ inline std::vector<std::pair<int, int>> litPoints(const Bitmap& b, uint32_t back
     return points;
 }
 
+// Within `steps` per channel: glyphs drawn at full coverage blend to about their colour.
+inline bool nearColour(uint32_t a, uint32_t b, int steps = 2) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d < -steps || d > steps)
+            return false;
+    }
+    return true;
+}
+
+// The pixels of (x0, y0) to (x1, y1), right and bottom exclusive, near the colour.
+inline int countNear(const Bitmap& b, uint32_t colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += nearColour(b.getPixel(x, y), colour) ? 1 : 0;
+    return n;
+}
+
 } // namespace bitmaptest

@@ -11,6 +11,7 @@
 #include "frontend/state/PlayerProfile.h"
 #include "graphics/ScreenBitmaps.h"
 #include "graphics/gui/MessageBoxQueue.h"
+#include "support/TestMessageBoxQueue.h"
 
 #include <set>
 #include <string>
@@ -69,6 +70,8 @@ protected:
             languageTable.entries.append(String(t(n).c_str()));
         gameSession.currentPlayerName = String("Hinter");
         clearQueues();
+        ASSERT_TRUE(testsupport::initMessageBoxQueue(messageBoxQueue));
+        ASSERT_TRUE(testsupport::initMessageBoxQueue(editorMessageBoxQueue));
     }
     void TearDown() override {
         clearQueues();

@@ -18,6 +18,7 @@
 #include "graphics/gui/MessageBoxQueue.h"
 #include "platform/FileSystem.h"
 #include "support/TempDir.h"
+#include "support/TestMessageBoxQueue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -96,6 +97,8 @@ protected:
         std::memset(gameSession.profile.hintsSeen, 0, 256);
         messageBoxQueue.clear();
         messageBoxQueue.results.clear();
+        EXPECT_TRUE(testsupport::initMessageBoxQueue(messageBoxQueue));
+        EXPECT_TRUE(testsupport::initMessageBoxQueue(editorMessageBoxQueue));
     }
     ~FirstPlayHintsTest() override {
         GameTestWorld::clearWorld();
