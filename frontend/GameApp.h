@@ -129,6 +129,9 @@ public:
     void drawLevelEndButtons();
     // Captures joystick 0 for the window when the joystick is on; 0 or the capture's error.
     int captureJoystick();
+    // The help key and the help entry: pauses play, opens "help.html" in the user's browser
+    // (a box when it cannot be opened) and minimizes the window (HelpPage.cpp).
+    void showHelp();
 
     // ---- Sound front end (GameAppSound.cpp) ----
     HRESULT playSound(const char* name, bool preloadOnly, int pan, bool loop, int volume);

@@ -13,10 +13,14 @@ int key(int action) {
 
 } // namespace
 
-// The full-screen key and the back and minimise keys of the screens that exist; the
-// screenshots, help, music keys, the option rows, the players screen's keys and the key-map
-// page come with the rest of the key handling.
+// The help and full-screen keys and the back and minimise keys of the screens that exist; the
+// screenshots, music keys, the option rows, the players screen's keys and the key-map page
+// come with the rest of the key handling.
 void GameApp::handleKey(int virtualKey) {
+    if (virtualKey == key(14)) {
+        showHelp();
+        return;
+    }
     if (virtualKey == key(13)) {
         gameSession.fullScreen = gameSession.fullScreen ? 0 : 1;
         return;

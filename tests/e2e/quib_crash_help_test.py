@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Runs the game program in a real X window (started under xvfb-run) from the build's content
+folder and checks one of two things:
+  crash  SIGSEGV sent to the running game writes "<program> Crash Report.dmp" beside it with
+         the signal, the backtrace and the memory map; a box captioned " Fatal Program Error"
+         appears; once it is closed, the game has ended with a non-zero status.
+  help   F1 on the title hands a recording xdg-open, first on PATH, the absolute path of the
+         content folder's help.html; back in the game, a close request ends it cleanly.
+Usage: quib_crash_help_test.py crash|help QUIB CONTENT_FOLDER"""
+import os
+import resource
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+GAME_TITLE = "Quib's Zorp Brikzap Demo"
+BOX_CAPTION = " Fatal Program Error"
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read().decode("latin-1")
+    except OSError:
+        return ""
+
+
+def fail(message, detail=""):
+    print("FAIL:", message)
+    if detail:
+        print(detail)
+    sys.exit(1)
+
+
+def wait_for(condition, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+def find_window(name, seconds):
+    """The first window whose name matches, or None."""
+    found = []
+
+    def search():
+        result = subprocess.run(["xdotool", "search", "--name", name], capture_output=True, text=True, timeout=10)
+        found[:] = result.stdout.split()
+        return bool(found)
+
+    return found[0] if wait_for(search, seconds) else None
+
+
+def no_core_file():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def start_game(quib, content, home, extra_env=None):
+    env = dict(os.environ)
+    env.update({
+        "HOME": home,
+        "XDG_DATA_HOME": os.path.join(home, "data"),
+        "XDG_CONFIG_HOME": os.path.join(home, "config"),
+        "XDG_CACHE_HOME": os.path.join(home, "cache"),
+        "LC_ALL": "C",
+        "SDL_VIDEODRIVER": "x11",
+        "SDL_AUDIODRIVER": "dummy",
+    })
+    env.update(extra_env or {})
+    log_path = os.path.join(home, "data", "Corvane512 Graphics", GAME_TITLE, "log.txt")
+    with open(os.path.join(home, "stderr.txt"), "wb") as errors:
+        program = subprocess.Popen([quib], cwd=content, env=env, stderr=errors, preexec_fn=no_core_file)
+    if not wait_for(lambda: "Loaded fonts.\n" in read(log_path) or program.poll() is not None, 60):
+        fail("the game did not finish loading", read(log_path))
+    if program.poll() is not None:
+        fail("quib ended by itself with %d" % program.returncode, read(log_path))
+    # A few frames on the title screen first.
+    time.sleep(1.0)
+    return program, log_path
+
+
+def stop(program):
+    if program.poll() is None:
+        program.kill()
+        program.wait()
+
+
+def check_crash(quib, content, home):
+    report_path = quib + " Crash Report.dmp"
+    if os.path.exists(report_path):
+        os.remove(report_path)
+    program, log_path = start_game(quib, content, home)
+    try:
+        program.send_signal(signal.SIGSEGV)
+        box = find_window(BOX_CAPTION, 30)
+        if box is None:
+            fail("no box captioned %r" % BOX_CAPTION, read(log_path))
+        if program.poll() is not None:
+            fail("quib ended before its message was closed")
+        report = read(report_path)
+        for part in ["Signal: 11 (SIGSEGV)\n", "Code: 0\n", "\nBacktrace:\n" + quib + "(",
+                     "\nMemory map:\n", " r-xp ", quib + "\n"]:
+            if part not in report:
+                fail("the report lacks %r" % part, report[:3000])
+        subprocess.run(["xdotool", "windowfocus", box], check=True, timeout=10)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "Return"], check=True, timeout=10)
+        try:
+            code = program.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            fail("quib did not end once its message was closed")
+    finally:
+        stop(program)
+    if code == 0:
+        fail("quib ended with status 0 after the crash")
+    if find_window(BOX_CAPTION, 0) is not None:
+        fail("the message box is still there")
+    errors = read(os.path.join(home, "stderr.txt"))
+    expected = 'the file "%s" has been created' % report_path
+    if expected not in errors:
+        fail("standard error lacks %r" % expected, errors)
+    os.remove(report_path)
+    print("the crash wrote its report, showed its message and ended the game with %d" % code)
+
+
+def check_help(quib, content, home):
+    bin_folder = os.path.join(home, "bin")
+    record = os.path.join(home, "xdg-open calls.txt")
+    os.makedirs(bin_folder)
+    opener = os.path.join(bin_folder, "xdg-open")
+    with open(opener, "w") as f:
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\nexit 0\n" % record)
+    os.chmod(opener, 0o755)
+    path = bin_folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
+    program, log_path = start_game(quib, content, home, {"PATH": path})
+    try:
+        window = find_window(GAME_TITLE, 10)
+        if window is None:
+            fail("no game window", read(log_path))
+        subprocess.run(["xdotool", "windowfocus", window], check=True, timeout=10)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "key", "F1"], check=True, timeout=10)
+        expected = os.path.join(content, "help.html") + "\n"
+        if not wait_for(lambda: read(record) != "", 20):
+            fail("xdg-open was not called", read(log_path))
+        if read(record) != expected:
+            fail("xdg-open got %r, not %r" % (read(record), expected))
+        # The game has made way for the page and runs no frame until it is back in front, so
+        # the close request waits for that. Without a window manager nothing took the focus
+        # away: the window is unmapped and mapped again so that focusing it is a change.
+        program.send_signal(signal.SIGTERM)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "windowunmap", "--sync", window], timeout=10)
+        subprocess.run(["xdotool", "windowmap", "--sync", window], timeout=10)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "windowfocus", window], timeout=10)
+        code = program.wait(timeout=30)
+    finally:
+        stop(program)
+    if code != 0:
+        fail("quib ended with %d after the help page" % code, read(log_path))
+    print("F1 handed xdg-open", expected.strip())
+
+
+def main():
+    mode = sys.argv[1]
+    # The paths as the system reports them to the game (links resolved).
+    quib, content = os.path.realpath(sys.argv[2]), os.path.realpath(sys.argv[3])
+    with tempfile.TemporaryDirectory() as home:
+        if mode == "crash":
+            check_crash(quib, content, home)
+        elif mode == "help":
+            check_help(quib, content, home)
+        else:
+            fail("unknown mode %r" % mode)
+
+
+if __name__ == "__main__":
+    main()
