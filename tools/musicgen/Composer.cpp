@@ -27,13 +27,6 @@ constexpr int SECTION_ROWS = 64;
 enum Channel { LEAD, ECHO, BASS_LINE, KEYS_1, KEYS_2, KEYS_3, KICK, SNARE, HATS, PERCUSSION, CHANNEL_COUNT };
 enum SampleNumber { S_LEAD = 1, S_BASS, S_KEYS, S_KICK, S_SNARE, S_HAT, S_OPEN_HAT, S_CRASH, S_TOM };
 
-// Mixing levels (0..64) of the parts.
-constexpr int LEAD_VOLUME = 46;
-constexpr int BASS_VOLUME = 50;
-constexpr int PAD_VOLUME = 22;
-constexpr int STAB_VOLUME = 26;
-constexpr int ARPEGGIO_VOLUME = 30;
-
 std::array<int, 7> stepsOf(Scale scale) {
     switch (scale) {
     case Scale::MAJOR:
@@ -143,11 +136,9 @@ std::vector<MelodyNote> phrase(const TunePlan& plan, const std::vector<int>& cho
     std::map<int, int> barOne;
     int dir = rng.below(2) ? 1 : -1;
     int previous = nearestChordTone(2 + rng.below(3), chords[0], dir);
-    int lastOnset = -1;
-    for (int s = 0; s < 64; ++s)
-        if (line[static_cast<size_t>(s)] == 'x')
-            lastOnset = s;
     bool first = true;
+    bool walking = false;
+    int target = 0, from = 1;
     for (int s = 0; s < 64; ++s) {
         if (line[static_cast<size_t>(s)] != 'x')
             continue;
@@ -161,33 +152,39 @@ std::vector<MelodyNote> phrase(const TunePlan& plan, const std::vector<int>& cho
             d = previous;
             first = false;
         } else if (s >= 32 && s < 48 && barOne.count(s - 32)) {
-            // The first bar again, moved with the chords.
-            int shift = root - chords[static_cast<size_t>((s - 32) / HALF_BAR)];
-            if (shift > 3)
-                shift -= 7;
-            if (shift < -3)
-                shift += 7;
-            d = barOne[s - 32] + shift;
+            // The first bar again, moved with the chords, in the octave nearest the line so far.
+            const int moved = barOne[s - 32] + root - chords[static_cast<size_t>((s - 32) / HALF_BAR)];
+            d = moved;
+            for (int candidate : {moved - 7, moved + 7})
+                if (candidate >= MELODY_LOW && candidate <= MELODY_HIGH &&
+                    std::abs(candidate - previous) < std::abs(d - previous))
+                    d = candidate;
             if (strong)
                 d = nearestChordTone(d, root, dir);
         } else if (s >= 48) {
-            // Towards the cadence: the tonic when the phrase closes, else a tone of the last chord
-            // other than its root.
-            const int finalRoot = chords[7];
-            int target;
-            if (closes) {
-                target = std::abs(previous - 0) <= std::abs(previous - 7) ? 0 : 7;
-            } else {
-                target = nearestChordTone(previous, finalRoot, -1);
-                if (wrap7(target - finalRoot) == 0)
-                    target = nearestChordTone(target + 1, finalRoot, 1);
+            // The closing bar walks by step to the cadence: the tonic when the phrase closes,
+            // else a tone of the last chord other than its root.
+            if (!walking) {
+                const int finalRoot = chords[7];
+                if (closes) {
+                    target = std::abs(previous) <= std::abs(previous - 7) ? 0 : 7;
+                } else {
+                    target = nearestChordTone(previous, finalRoot, -1);
+                    if (wrap7(target - finalRoot) == 0)
+                        target = nearestChordTone(target + 1, finalRoot, 1);
+                }
+                from = previous >= target ? 1 : -1;
+                walking = true;
+                int steps = 0;
+                for (int later = s + 1; later < 64; ++later)
+                    steps += line[static_cast<size_t>(later)] == 'x';
+                if (target + from * steps > MELODY_HIGH || target + from * steps < MELODY_LOW)
+                    from = -from;
             }
-            if (s == lastOnset)
-                d = target;
-            else if (previous == target)
-                d = target + (target < MELODY_HIGH ? 1 : -1);
-            else
-                d = previous + (target > previous ? 1 : -1);
+            int left = 0; // onsets after this one
+            for (int later = s + 1; later < 64; ++later)
+                left += line[static_cast<size_t>(later)] == 'x';
+            d = target + from * left;
         } else {
             if (s == BAR || (strong && rng.uniform() < 0.25f))
                 dir = -dir;
@@ -265,8 +262,8 @@ void writeSection(Tune& tune, int index, std::array<int, 3>& voicing) {
         const std::vector<MelodyNote> notes = phrase(plan, chords, section.melody, section.closes, line);
         for (const MelodyNote& n : notes) {
             const int midi = tune.midiOf(n.degree, plan.tonic);
-            tune.note(base + n.step, LEAD, midi, S_LEAD, LEAD_VOLUME);
-            tune.note(base + n.step + plan.echoDelay, ECHO, midi, S_LEAD, LEAD_VOLUME * 2 / 5);
+            tune.note(base + n.step, LEAD, midi, S_LEAD, plan.leadVolume);
+            tune.note(base + n.step + plan.echoDelay, ECHO, midi, S_LEAD, plan.leadVolume * 2 / 5);
         }
         for (int s = 0; s < 64; ++s)
             if (line[static_cast<size_t>(s)] == '.' && (s == 0 || line[static_cast<size_t>(s - 1)] != '.')) {
@@ -299,7 +296,7 @@ void writeSection(Tune& tune, int index, std::array<int, 3>& voicing) {
             } else if (c == 'x')
                 tune.stop(base + s, BASS_LINE);
             if (midi >= 0)
-                tune.note(base + s, BASS_LINE, midi, S_BASS, BASS_VOLUME);
+                tune.note(base + s, BASS_LINE, midi, S_BASS, plan.bassVolume);
         }
     } else {
         tune.stop(base, BASS_LINE);
@@ -316,7 +313,7 @@ void writeSection(Tune& tune, int index, std::array<int, 3>& voicing) {
             case Comping::SUSTAIN:
                 if (changes || slot % 2 == 0)
                     for (int k = 0; k < 3; ++k)
-                        tune.note(row, KEYS_1 + k, voicing[static_cast<size_t>(k)], S_KEYS, PAD_VOLUME);
+                        tune.note(row, KEYS_1 + k, voicing[static_cast<size_t>(k)], S_KEYS, plan.keysVolume);
                 break;
             case Comping::STABS:
                 for (int s = 0; s < HALF_BAR; ++s) {
@@ -324,7 +321,7 @@ void writeSection(Tune& tune, int index, std::array<int, 3>& voicing) {
                     for (int k = 0; k < 3; ++k) {
                         if (c == 'x')
                             tune.note(row + s, KEYS_1 + k, voicing[static_cast<size_t>(k)], S_KEYS,
-                                      STAB_VOLUME);
+                                      plan.keysVolume);
                         else if (c == '.')
                             tune.stop(row + s, KEYS_1 + k);
                     }
@@ -335,7 +332,7 @@ void writeSection(Tune& tune, int index, std::array<int, 3>& voicing) {
                 for (int s = 0; s < HALF_BAR; s += plan.arpeggioStep) {
                     const int step = (slot * HALF_BAR + s) / plan.arpeggioStep;
                     tune.note(row + s, KEYS_1 + step % 2, tones[step % 4], S_KEYS,
-                              ARPEGGIO_VOLUME - (s % 4 == 0 ? 0 : 6));
+                              plan.keysVolume - (s % 4 == 0 ? 0 : 6));
                 }
                 break;
             }

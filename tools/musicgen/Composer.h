@@ -56,6 +56,9 @@ struct TunePlan {
     // (16 steps).
     std::vector<std::string> rhythms;
     std::vector<std::string> cadences;
+    // Mixing levels (0..64): of the melody (its echo takes 2/5 of it), the bass and each chord
+    // voice.
+    int leadVolume = 46, bassVolume = 50, keysVolume = 24;
     // Rows between the melody and its echo.
     int echoDelay = 3;
     std::vector<Section> form;

@@ -32,6 +32,8 @@ TunePlan titleTheme() {
     p.rhythms = {"x--x--x-x---x-x-x--x--x-x-------", "x-x-x---x---x-x-x-x-x---x-------",
                  "x---x-x-x---x---x-xxx---x---x---"};
     p.cadences = {"x---x---x-------", "x--x--x-x-------"};
+    p.leadVolume = 52;
+    p.keysVolume = 22;
     p.echoDelay = 3;
     p.form = {
         {"1 1 4 4 6 6 5 5", 0, false, BACKING, true}, {"1 1 5 5 6 6 4 4", 'A', false, ALL, false},
@@ -67,6 +69,9 @@ TunePlan vizeDoVuvi() {
     p.rhythms = {"x-x.x-x.x---x-x-x-x.x-x.x-------", "x.xx.xx.x---x---x.xx.xx.x-x-x---",
                  "x---x-x.x-x.x---x---x-x.x-------"};
     p.cadences = {"x-x-x---x-------", "x.x.x.x.x-------"};
+    p.leadVolume = 52;
+    p.bassVolume = 40;
+    p.keysVolume = 24;
     p.echoDelay = 3;
     p.form = {
         {"1 1 6 6 3 3 7 7", 0, false, BASS | DRUMS, false},
@@ -107,6 +112,9 @@ TunePlan zurevar() {
     p.rhythms = {"x-----x-x---x---x-------x-x-x---", "x---x---x-x-----x---x-----x-x---",
                  "x-----x---x-x-x-x-------x-------"};
     p.cadences = {"x---x---x-------", "x-x-----x-------"};
+    p.leadVolume = 60;
+    p.bassVolume = 34;
+    p.keysVolume = 30;
     p.echoDelay = 4;
     p.form = {
         {"1 1 4 4 1 1 4 4", 0, false, BACKING, false}, {"1 1 4 4 1 1 7 7", 'A', false, ALL, false},
@@ -141,6 +149,8 @@ TunePlan vivovori() {
     p.rhythms = {"x-x-x-x-x---x---x-x-x-x-x-------", "x.x.x-x-x.x.x---x.x.x-x-x-x-x---",
                  "x---x-x-x---x-x-x---x-x-x-------"};
     p.cadences = {"x-x-x---x-------", "x-x-x-x-x-------"};
+    p.leadVolume = 44;
+    p.keysVolume = 44;
     p.echoDelay = 3;
     p.form = {
         {"1 1 4 4 1 1 5 5", 0, false, BASS | CHORDS, false}, {"1 1 4 4 1 1 5 5", 0, false, BACKING, true},
