@@ -26,8 +26,9 @@ Signal electroBounce(uint64_t seed, float tock, float from, float to, float ring
     Signal buzz;
     addTone(buzz, 0.0f, {wave, from, to, 0.14f, 0.2f, 0.001f, 0.16f, 0.7f});
     ringModulate(buzz, ring, 0.7f);
-    audio::addInto(s, buzz, 0.0f);
-    addCrackle(s, 0.0f, 0.15f, 120.0f, 0.6f, seed + 1);
+    audio::lowPass(buzz, 3500.0f);
+    audio::addInto(s, buzz, 0.0f, 1.6f);
+    addCrackle(s, 0.0f, 0.15f, 80.0f, 0.25f, seed + 1);
     return s;
 }
 
@@ -132,7 +133,8 @@ void addImpactEffects(Effects& effects) {
                                return gateLevel * band.process(buzz + 0.6f * noise.white(), 2000.0f) *
                                       audio::strike(t, 0.002f, 0.35f);
                            });
-                           addCrackle(s, 0.0f, 0.3f, 150.0f, 0.8f, seed + 2);
+                           addCrackle(s, 0.0f, 0.3f, 120.0f, 0.45f, seed + 2);
+                           audio::lowPass(s, 5000.0f);
                            return s;
                        }});
     // Metals: four clanks of different bodies.
