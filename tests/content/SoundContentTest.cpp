@@ -6,7 +6,7 @@
 // tempo or speed, and play on across their loop.
 #include "framework/PackReader.h"
 
-#include <libopenmpt/libopenmpt.h>
+#include "support/OpenMptModule.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,14 @@
 #include <complex>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <numeric>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+using testsupport::takeString;
 
 const std::string PACK_PATH = std::string(QUIB_BIN_DIR) + "/../content/zorp.pak";
 constexpr int RATE = 22050;
@@ -200,20 +201,6 @@ bool isLoop(const std::string& entry) {
            entry == "sounds\\FlyingSaucerSample.wav";
 }
 
-using ModulePtr = std::unique_ptr<openmpt_module, void (*)(openmpt_module*)>;
-
-ModulePtr openModule(const std::string& bytes) {
-    return ModulePtr(openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr,
-                                                        nullptr, nullptr, nullptr, nullptr),
-                     openmpt_module_destroy);
-}
-
-std::string takeString(const char* s) {
-    std::string out = s ? s : "";
-    openmpt_free_string(s);
-    return out;
-}
-
 // The pack is opened and every sound read once for the whole suite.
 class SoundContentTest : public ::testing::Test {
 protected:
@@ -240,6 +227,17 @@ protected:
     static void TearDownTestSuite() {
         files.clear();
         effects.clear();
+    }
+
+    // Calls check(entry name, module) for every tune of the pack, each opened afresh.
+    template <class Check> static void forEachTune(Check check) {
+        for (const auto& [name, bytes] : files) {
+            if (!hasPrefix(name, "music\\"))
+                continue;
+            const testsupport::OpenMptModule mod = testsupport::openModule(bytes.data(), bytes.size());
+            ASSERT_TRUE(mod) << name;
+            check(name, mod.get());
+        }
     }
 
     static bool packOpened;
@@ -387,53 +385,38 @@ TEST_F(SoundContentTest, NoTwoEffectsAlike) {
 
 TEST_F(SoundContentTest, TunesOpenAsTheirFormat) {
     int tunes = 0;
-    for (const auto& [name, bytes] : files) {
-        if (!hasPrefix(name, "music\\"))
-            continue;
+    forEachTune([&](const std::string& name, openmpt_module* m) {
         ++tunes;
-        const ModulePtr mod = openModule(bytes);
-        ASSERT_TRUE(mod) << name;
-        EXPECT_EQ(takeString(openmpt_module_get_metadata(mod.get(), "type")),
-                  hasSuffix(name, ".it") ? "it" : "xm")
+        EXPECT_EQ(takeString(openmpt_module_get_metadata(m, "type")), hasSuffix(name, ".it") ? "it" : "xm")
             << name;
-        EXPECT_LE(bytes.size(), 512u * 1024u) << name << " is too big to start at once";
-    }
+        EXPECT_LE(files[name].size(), 512u * 1024u) << name << " is too big to start at once";
+    });
     EXPECT_EQ(tunes, 4);
 }
 
 TEST_F(SoundContentTest, TuneLengthFollowsTheRowRule) {
     std::set<int> beats; // quarter notes a minute: each tune its own tempo
-    for (const auto& [name, bytes] : files) {
-        if (!hasPrefix(name, "music\\"))
-            continue;
-        const ModulePtr mod = openModule(bytes);
-        ASSERT_TRUE(mod) << name;
-        const int orders = openmpt_module_get_num_orders(mod.get());
-        const int speed = openmpt_module_get_current_speed(mod.get());
-        const int tempo = openmpt_module_get_current_tempo(mod.get());
+    forEachTune([&](const std::string& name, openmpt_module* m) {
+        const int orders = openmpt_module_get_num_orders(m);
+        const int speed = openmpt_module_get_current_speed(m);
+        const int tempo = openmpt_module_get_current_tempo(m);
         ASSERT_GT(orders, 0) << name;
         ASSERT_GT(speed, 0) << name;
         ASSERT_GT(tempo, 0) << name;
         long rows = 0;
         for (int i = 0; i < orders; ++i)
-            rows += openmpt_module_get_pattern_num_rows(mod.get(),
-                                                        openmpt_module_get_order_pattern(mod.get(), i));
+            rows += openmpt_module_get_pattern_num_rows(m, openmpt_module_get_order_pattern(m, i));
         const double ruleSeconds = rows * speed * 2.5 / tempo;
         const double rowSeconds = speed * 2.5 / tempo;
-        EXPECT_NEAR(ruleSeconds, openmpt_module_get_duration_seconds(mod.get()), rowSeconds) << name;
+        EXPECT_NEAR(ruleSeconds, openmpt_module_get_duration_seconds(m), rowSeconds) << name;
         EXPECT_GE(ruleSeconds, 45.0) << name;
         EXPECT_LE(ruleSeconds, 90.0) << name;
         EXPECT_TRUE(beats.insert(tempo * 6 / speed).second) << name << " shares its tempo";
-    }
+    });
 }
 
 TEST_F(SoundContentTest, TunesNeverChangeTempoSpeedOrPosition) {
-    for (const auto& [name, bytes] : files) {
-        if (!hasPrefix(name, "music\\"))
-            continue;
-        const ModulePtr mod = openModule(bytes);
-        ASSERT_TRUE(mod) << name;
-        openmpt_module* m = mod.get();
+    forEachTune([&](const std::string& name, openmpt_module* m) {
         // The commands that set speed or tempo, jump or break, in each format's letters.
         const std::string forbidden = hasSuffix(name, ".it") ? "ATBC" : "FBD";
         const int patterns = openmpt_module_get_num_patterns(m);
@@ -456,16 +439,11 @@ TEST_F(SoundContentTest, TunesNeverChangeTempoSpeedOrPosition) {
         openmpt_module_set_position_order_row(m, orders - 1, 0);
         EXPECT_EQ(openmpt_module_get_current_speed(m), speed) << name;
         EXPECT_EQ(openmpt_module_get_current_tempo(m), tempo) << name;
-    }
+    });
 }
 
 TEST_F(SoundContentTest, TunesPlayOnAcrossTheirLoop) {
-    for (const auto& [name, bytes] : files) {
-        if (!hasPrefix(name, "music\\"))
-            continue;
-        const ModulePtr mod = openModule(bytes);
-        ASSERT_TRUE(mod) << name;
-        openmpt_module* m = mod.get();
+    forEachTune([&](const std::string& name, openmpt_module* m) {
         openmpt_module_set_repeat_count(m, -1);
         const double length = openmpt_module_get_duration_seconds(m);
         openmpt_module_set_position_seconds(m, length - 3.0);
@@ -489,7 +467,7 @@ TEST_F(SoundContentTest, TunesPlayOnAcrossTheirLoop) {
         EXPECT_GT(typical, -40.0f) << name;
         for (size_t i = 2 * MUSIC_RATE / window; i < 4 * MUSIC_RATE / window; ++i)
             EXPECT_GT(levels[i], typical - 24.0f) << name << " falls silent near its loop, window " << i;
-    }
+    });
 }
 
 } // namespace

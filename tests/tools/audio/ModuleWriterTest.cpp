@@ -4,13 +4,12 @@
 // formats cannot hold give no bytes.
 #include "tools/audio/ModuleWriter.h"
 
-#include <libopenmpt/libopenmpt.h>
+#include "support/OpenMptModule.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,18 +18,10 @@ namespace {
 using audio::ModuleCell;
 using audio::ModuleSong;
 
-using ModulePtr = std::unique_ptr<openmpt_module, void (*)(openmpt_module*)>;
+using testsupport::takeString;
 
-ModulePtr openBytes(const std::vector<uint8_t>& bytes) {
-    return ModulePtr(openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr,
-                                                        nullptr, nullptr, nullptr, nullptr),
-                     openmpt_module_destroy);
-}
-
-std::string takeString(const char* s) {
-    std::string out = s ? s : "";
-    openmpt_free_string(s);
-    return out;
+testsupport::OpenMptModule openBytes(const std::vector<uint8_t>& bytes) {
+    return testsupport::openModule(bytes.data(), bytes.size());
 }
 
 // A sine at middle C, 84 frames a period at 22050 Hz, looped over whole periods when asked.
@@ -88,7 +79,7 @@ const Format FORMATS[] = {{"it", audio::writeImpulseModule}, {"xm", audio::write
 
 TEST(ModuleWriter, TenOrdersOf64RowsAt125And6Last76800Ms) {
     for (const Format& f : FORMATS) {
-        const ModulePtr m = openBytes(f.write(song(10, 60, true)));
+        const testsupport::OpenMptModule m = openBytes(f.write(song(10, 60, true)));
         ASSERT_TRUE(m) << f.type;
         EXPECT_EQ(takeString(openmpt_module_get_metadata(m.get(), "type")), f.type);
         EXPECT_EQ(openmpt_module_get_num_orders(m.get()), 10) << f.type;
@@ -101,7 +92,7 @@ TEST(ModuleWriter, TenOrdersOf64RowsAt125And6Last76800Ms) {
 TEST(ModuleWriter, NotesPlayAtTheirPitch) {
     for (const Format& f : FORMATS)
         for (int note : {57, 69, 76}) {
-            const ModulePtr m = openBytes(f.write(song(1, note, true)));
+            const testsupport::OpenMptModule m = openBytes(f.write(song(1, note, true)));
             ASSERT_TRUE(m) << f.type;
             const std::vector<float> lr = renderStereo(m.get(), 48000, 1.0);
             // The strongest frequency within 3% of the note, over half a second.
@@ -124,7 +115,7 @@ TEST(ModuleWriter, NotesPlayAtTheirPitch) {
 TEST(ModuleWriter, LoopedSamplesHoldAndOneShotsEnd) {
     for (const Format& f : FORMATS)
         for (bool looped : {true, false}) {
-            const ModulePtr m = openBytes(f.write(song(1, 60, looped)));
+            const testsupport::OpenMptModule m = openBytes(f.write(song(1, 60, looped)));
             ASSERT_TRUE(m) << f.type;
             // The pattern lasts 7.68 s; the one-shot sample 0.11 s.
             const std::vector<float> lr = renderStereo(m.get(), 48000, 7.0);
@@ -142,7 +133,7 @@ TEST(ModuleWriter, CutsStopTheNote) {
     for (const Format& f : FORMATS) {
         ModuleSong s = song(1, 60, true);
         s.patterns[0].at(8, 0, 2).note = audio::NOTE_CUT;
-        const ModulePtr m = openBytes(f.write(s));
+        const testsupport::OpenMptModule m = openBytes(f.write(s));
         ASSERT_TRUE(m) << f.type;
         const std::vector<float> lr = renderStereo(m.get(), 48000, 2.0);
         double after = 0;
@@ -156,7 +147,7 @@ TEST(ModuleWriter, ChannelPanningReachesBothFormats) {
     for (const Format& f : FORMATS) {
         ModuleSong s = song(1, 60, true);
         s.channelPanning = {0, 64}; // channel 0 hard left
-        const ModulePtr m = openBytes(f.write(s));
+        const testsupport::OpenMptModule m = openBytes(f.write(s));
         ASSERT_TRUE(m) << f.type;
         const std::vector<float> lr = renderStereo(m.get(), 48000, 1.0);
         double left = 0, right = 0;
