@@ -129,6 +129,9 @@ public:
     void drawLevelEndButtons();
     // Captures joystick 0 for the window when the joystick is on; 0 or the capture's error.
     int captureJoystick();
+    // The back buffer as the next free "shot" file of the data folder: format 0 JPEG at
+    // quality 95, 1 BMP (Screenshot.cpp). Silent when no name is free or the write fails.
+    void saveScreenshot(int format);
 
     // ---- Sound front end (GameAppSound.cpp) ----
     HRESULT playSound(const char* name, bool preloadOnly, int pan, bool loop, int volume);
