@@ -26,8 +26,9 @@
 namespace {
 
 constexpr int SHEET_QUALITY = 95;
-// A Bitmap holds at most this many pixels on a side.
-constexpr int64_t MAX_SHEET_SIDE = 65535;
+// The longest side a JPEG file holds (a Bitmap holds 65535): a larger sheet could not be
+// written, and a failed write would leave a broken file in place of an earlier sheet.
+constexpr int64_t MAX_SHEET_SIDE = 65500;
 // The brick field of the 640 x 480 play screen, which each picture of the sheet shows.
 constexpr int FIELD_LEFT = 68;
 constexpr int FIELD_TOP = 88;
