@@ -90,23 +90,22 @@ template <class SpanFn> void scanQuad(const Vertex (&vert)[4], int firstRow, int
     if (!detail::beginEdge(left, vert, rows) || !detail::beginEdge(right, vert, rows))
         return;
     int row = rows[top];
+    // Moves a side past the edges that end at or above the row (stepping 3 is backward, 1
+    // forward); false when the fill ends.
+    const auto passFinishedEdges = [&](Edge& side, const Edge& other, int step) {
+        while (row >= side.rowEnd) {
+            side.from = side.to;
+            if (side.from == other.from)
+                return false;
+            side.to = (side.from + step) % 4;
+            if (!detail::beginEdge(side, vert, rows))
+                return false;
+        }
+        return true;
+    };
     for (;;) {
-        while (row >= left.rowEnd) {
-            left.from = left.to;
-            if (left.from == right.from)
-                return;
-            left.to = (left.from + 3) % 4;
-            if (!detail::beginEdge(left, vert, rows))
-                return;
-        }
-        while (row >= right.rowEnd) {
-            right.from = right.to;
-            if (right.from == left.from)
-                return;
-            right.to = (right.from + 1) % 4;
-            if (!detail::beginEdge(right, vert, rows))
-                return;
-        }
+        if (!passFinishedEdges(left, right, 3) || !passFinishedEdges(right, left, 1))
+            return;
         if (row >= endRow)
             return;
         if (row < firstRow) {
