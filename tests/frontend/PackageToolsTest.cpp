@@ -33,7 +33,7 @@ constexpr uint16_t GLOW = 37;
 constexpr uint16_t SLOT = 64;
 constexpr uint16_t KEY = 67;
 
-struct LevelSpec {
+struct TestLevel {
     std::string name;
     std::vector<BrickPlacement> bricks;
     std::map<int, int8_t> items;
@@ -62,9 +62,9 @@ protected:
         setLooseFileSource(false);
     }
 
-    void writePackage(const std::string& package, const std::vector<LevelSpec>& levels) {
+    void writePackage(const std::string& package, const std::vector<TestLevel>& levels) {
         std::string list = "A package made by the test\r\nLevels:\r\n";
-        for (const LevelSpec& level : levels) {
+        for (const TestLevel& level : levels) {
             int8_t counts[LEVEL_ITEM_COUNTS] = {};
             for (const auto& [type, count] : level.items)
                 counts[type] = count;
@@ -139,7 +139,7 @@ uint32_t brightest(uint32_t p) {
 } // namespace
 
 TEST_F(PackageToolsTest, SevenLevelsMakeTwoRowsOfFivePicturesInListOrder) {
-    std::vector<LevelSpec> levels;
+    std::vector<TestLevel> levels;
     for (int k = 0; k < 7; ++k)
         levels.push_back({"level " + std::to_string(k) + ".lvl", {brickAt(PLAIN, 2 + 2 * k)}, {}});
     writePackage("Seven", levels);
@@ -315,7 +315,7 @@ TEST_F(PackageToolsTest, EachPassDealsOneLevelOfEveryCategory) {
 }
 
 TEST_F(PackageToolsTest, TheSequencedListReadsBackWithEveryLevelOnce) {
-    std::vector<LevelSpec> levels;
+    std::vector<TestLevel> levels;
     const uint16_t codes[] = {PLAIN, METAL, GLOW, SLOT, KEY};
     for (int k = 0; k < 12; ++k)
         levels.push_back(
@@ -328,7 +328,7 @@ TEST_F(PackageToolsTest, TheSequencedListReadsBackWithEveryLevelOnce) {
     std::multiset<std::string> got, want;
     for (int i = 0; i < names.count; ++i)
         got.insert(std::string(names.at(i)->view()));
-    for (const LevelSpec& level : levels)
+    for (const TestLevel& level : levels)
         want.insert(level.name);
     EXPECT_EQ(got, want);
 }
