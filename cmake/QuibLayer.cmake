@@ -50,23 +50,12 @@ function(quib_layer name)
     endforeach()
 endfunction()
 
-# One GoogleTest executable per subsystem: tests/<subsystem>/**/*.cpp (its folders mirror the
-# layer's), with the suite's own folder on the include path for its shared helpers, linked against the
-# sanitized layers, each test registered with ctest under the subsystem's label.
-# Tests run headless on SDL's dummy drivers unless they say otherwise.
-function(quib_test_suite subsystem)
-    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${subsystem}/*.cpp)
-    list(FILTER sources EXCLUDE REGEX "/fixtures/")
-    if(NOT sources)
-        return()
-    endif()
-    set(target test_${subsystem})
-    add_executable(${target} ${sources})
-    set(libs "")
-    foreach(lib ${T_LIBS})
-        list(APPEND libs quib_${lib}_san)
-    endforeach()
+# A GoogleTest executable from the given sources, with the suite's folder on the include path
+# for its shared helpers, linked against the sanitized layers, each test registered with ctest
+# under the subsystem's label. Tests run headless on SDL's dummy drivers unless they say
+# otherwise.
+function(quib_test_executable target subsystem libs)
+    add_executable(${target} ${ARGN})
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${subsystem})
     target_link_libraries(${target} PRIVATE quib_testsupport ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE
@@ -76,4 +65,25 @@ function(quib_test_suite subsystem)
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS ${subsystem}
                    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# One GoogleTest executable per subsystem: tests/<subsystem>/**/*.cpp (its folders mirror the
+# layer's). A folder named in OWN_PROGRAMS becomes a program of its own, test_<subsystem>_<folder>,
+# for tests that must find the process untouched by any other test.
+function(quib_test_suite subsystem)
+    cmake_parse_arguments(T "" "" "LIBS;OWN_PROGRAMS" ${ARGN})
+    set(libs "")
+    foreach(lib ${T_LIBS})
+        list(APPEND libs quib_${lib}_san)
+    endforeach()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${subsystem}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/fixtures/")
+    foreach(own ${T_OWN_PROGRAMS})
+        file(GLOB_RECURSE own_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${subsystem}/${own}/*.cpp)
+        list(FILTER sources EXCLUDE REGEX "/${subsystem}/${own}/")
+        quib_test_executable(test_${subsystem}_${own} ${subsystem} "${libs}" ${own_sources})
+    endforeach()
+    if(sources)
+        quib_test_executable(test_${subsystem} ${subsystem} "${libs}" ${sources})
+    endif()
 endfunction()

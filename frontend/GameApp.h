@@ -132,6 +132,9 @@ public:
     // The help key and the help entry: pauses play, opens "help.html" in the user's browser
     // (a box when it cannot be opened) and minimizes the window (HelpPage.cpp).
     void showHelp();
+    // The back buffer as the next free "shot" file of the data folder: format 0 JPEG at
+    // quality 95, 1 BMP (Screenshot.cpp). Silent when no name is free or the write fails.
+    void saveScreenshot(int format);
 
     // ---- Sound front end (GameAppSound.cpp) ----
     HRESULT playSound(const char* name, bool preloadOnly, int pan, bool loop, int volume);

@@ -243,6 +243,8 @@ HRESULT GameApp::configure() {
         renderWidth = 640;
         renderHeight = 480;
         makePackageShots(name, 5, 30, 502, 196);
+        // The tool's own back buffer; a later run attaches the window's.
+        screenBitmap.release();
         writeLog("Package %s shots output.\n", name);
         return E_FAIL;
     }

@@ -149,9 +149,26 @@ public:
     // Every neighbour equal to a of a pixel that is neither a nor b becomes b.
     void outlinePass(uint32_t a, uint32_t b);
 
-    // Filled convex quadrilateral, points listed clockwise on the screen.
+    // Filled convex quadrilateral from hLine spans (bounds clipping only), points listed
+    // clockwise on the screen (y down); listed the other way round nothing is drawn.
     void fillQuad(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour,
                   uint32_t alpha);
+
+    // The source turned by (cosA, sinA) and scaled about its pivot (px, py), the pivot placed at
+    // (x, y), sampled at the pixel centres; source pixels 0xFF00FF are skipped, alpha 255
+    // copies and lower alphas blend. Clipped to the clip rectangle.
+    void blitRotated(const Bitmap& src, float x, float y, float px, float py, float cosA, float sinA,
+                     float scale, uint32_t alpha);
+    // The same placement with bilinear sampling; the key and the source's edges give partial
+    // coverage, which blends. The alpha argument is not read.
+    void blitRotatedBilinear(const Bitmap& src, float x, float y, float px, float py, float cosA, float sinA,
+                             float scale, uint32_t alpha);
+
+    // Resamples the image in place to the new size: exactly half of each side averages 2 x 2
+    // blocks, any other size is bilinear. True on success (the clip rectangle is then the
+    // whole new bitmap); false when memory runs out, the Bitmap then being empty. A size the
+    // Bitmap cannot hold, or an empty Bitmap, is refused with the image unchanged.
+    bool resize(int newWidth, int newHeight);
 
     uint16_t width = 0;
     uint16_t height = 0;

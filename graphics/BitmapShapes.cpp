@@ -241,7 +241,3 @@ void Bitmap::fillRoundShapeFlared(int cx, int cy, int rx, int ry, uint32_t colou
     roundShape(*this, cx, cy, rx, ry, colour, 3,
                [&](int64_t i) { return static_cast<int64_t>(rx * std::sqrt(r2 + double(i) * i) / ry); });
 }
-
-// Will scan-convert the quadrilateral into spans; until the scan converter exists nothing is
-// drawn.
-void Bitmap::fillQuad(int, int, int, int, int, int, int, int, uint32_t, uint32_t) {}

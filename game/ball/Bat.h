@@ -11,12 +11,12 @@
 class Ball;
 
 // One mascot walk-in side: the walker peeks in over inTime, stays stayTime and leaves over
-// outTime seconds.
+// outTime seconds. The level start sets the three phase times.
 struct MascotWalker {
     float time = 0;
-    float inTime = 0.7f;
-    float stayTime = 1.0f;
-    float outTime = 0.4f;
+    float inTime = 0;
+    float stayTime = 0;
+    float outTime = 0;
     int revealMode = 0; // 1: the image's right part shows (left side), 0: its left part
     uint8_t done = 1;
 };

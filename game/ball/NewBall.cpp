@@ -4,7 +4,7 @@
 #include "game/bricks/Brick.h"
 #include "game/play/LevelStart.h"
 
-float actionTimer = 0.0f;
+float actionTimer = 3.0f;
 int newBallState = NEWBALL_IDLE;
 Brick* blasterTarget = nullptr;
 int blasterUsesBlue = 0;

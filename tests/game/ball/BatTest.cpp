@@ -3,6 +3,7 @@
 // aim guide.
 #include "PlayTestWorld.h"
 
+#include "framework/VirtualResolution.h"
 #include "game/hud/EnergyTank.h"
 #include "game/items/PowerItemType.h"
 #include "graphics/ColourConversion.h"
@@ -189,6 +190,12 @@ TEST_F(BatTest, AMissedWalkInDrainsTheTankOnItsSide) {
 
 TEST_F(BatTest, MovingUnderTheWalkerCatchesIt) {
     world.writeImage("gui\\quibbo left.bmp", 40, 30, 0x00C0C0C0);
+    // The phase times a level start gives at the lower skills.
+    for (MascotWalker& walker : mascotWalkers) {
+        walker.inTime = 0.7f;
+        walker.stayTime = 1.0f;
+        walker.outTime = 0.4f;
+    }
     Bat* bat = addBat(500);
     bat->mascotTimer = 0;
     bat->update(0.01f);
@@ -221,4 +228,32 @@ TEST_F(BatTest, TheAimGuideCopesWithAFlatBand) {
     bat->drawAimGuide(*rising);
     EXPECT_EQ(slowNextFrame, 0);
     bat->draw(255); // every ball through the guide
+}
+
+TEST_F(BatTest, TheAimGuideIsAWhiteBandAtHalfAlphaInTheBackBuffer) {
+    // A ball falling straight onto the bat's centre: the guide runs straight up from the bat,
+    // one ball wide, white blended at 128 over the black back buffer.
+    Bat* bat = addBat(320);
+    Ball* ball = addBall(320, 300, 0, -S);
+    screenBitmap.clear();
+    bat->drawAimGuide(*ball);
+    const uint32_t half = 0x7F7F7F;
+    int inBand = 0;
+    for (int y = 0; y < screenBitmap.height; ++y) {
+        for (int x = 0; x < screenBitmap.width; ++x) {
+            const uint32_t p = screenBitmap.getPixel(x, y);
+            if (p == 0)
+                continue;
+            EXPECT_EQ(p, half) << x << ", " << y; // every pixel blended once
+            EXPECT_LE(std::abs(x + 0.5f - 320), BALL_SIZE / 2 + 1) << x << ", " << y;
+            ++inBand;
+        }
+    }
+    const int row = renderHeight - 240;
+    EXPECT_EQ(screenBitmap.getPixel(320, row), half);
+    EXPECT_EQ(screenBitmap.getPixel(316, row), half);
+    EXPECT_EQ(screenBitmap.getPixel(323, row), half);
+    EXPECT_EQ(screenBitmap.getPixel(330, row), 0u);
+    // From just above the bat up to the top of the playfield, about ball-wide.
+    EXPECT_GT(inBand, 300 * static_cast<int>(BALL_SIZE - 1));
 }
