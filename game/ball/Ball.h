@@ -61,6 +61,8 @@ public:
     void onWallBounce();
     // Emits the owed sparks from random opaque pixels of the current frame.
     void emitSparks();
+    // Bursts the current frame's pixels into debris where the ball stands (a level's end).
+    void shatterBall();
 
     // True when the segments (ex0, ey0)-(ex1, ey1) and (px0, py0)-(px1, py1) meet (ends
     // included); the crossing point goes to outX, outY. Parallel segments never meet.
@@ -77,8 +79,8 @@ public:
     // velocities, the bounce off the saucer (an electric ball passes) and the points of a
     // brick that pays pointsDestroyed when its hit points are gone, else pointsKept.
     void collideBall(float dt, float nearest, Ball& other);
-    void bounceOffSaucer(float saucerX, float saucerY, float saucerWidth, float saucerHeight, float dt, float nearest,
-                         int edge, float crossX, int steer, float steerWidth);
+    void bounceOffSaucer(float saucerX, float saucerY, float saucerWidth, float saucerHeight, float dt,
+                         float nearest, int edge, float crossX, int steer, float steerWidth);
     void scoreSpecialBrick(Brick& brick, int pointsDestroyed, int pointsKept);
 
     float sparkTimer = 100;

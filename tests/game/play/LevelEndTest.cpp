@@ -295,6 +295,74 @@ TEST_F(LevelFlowTest, LevelTitleShowsOnlyAfterTheFirstLevelBeforeABall) {
     EXPECT_FLOAT_EQ(gameSession.levelClock, 0.5f);
 }
 
+// The level after a cleared one cannot be loaded (missing, or not a level file): the frame
+// that tried ends there, so nothing is taken for a cleared level of the empty world. The saved
+// game stays as the cleared level left it, and play is back on the title screen.
+TEST_F(LevelFlowTest, FailedLoadOfTheNextLevelKeepsTheSavedGame) {
+    struct Case {
+        const char* name;
+        bool missing;
+        bool errorBox;
+    };
+    for (const Case c : {Case{"missing file", true, false}, Case{"wrong magic", false, true}}) {
+        SCOPED_TRACE(c.name);
+        pkg().nextLevel = 0;
+        pkg().levelRecords.clear();
+        writeLevel("b.lvl", {{320, 350, 2}});
+        const std::filesystem::path second = std::filesystem::current_path() / "levels/Flow/b.lvl";
+        if (c.missing) {
+            std::filesystem::remove(second);
+        } else {
+            leveltest::RawLevel wrong;
+            wrong.magic = 0x4381;
+            wrong.placements = {{320, 350, 2}};
+            writeFile("levels/Flow/b.lvl", leveltest::levelBytes(wrong));
+        }
+        gameMode = MODE_PLAY;
+        ASSERT_TRUE(loadLevelNow());
+        platform::SteppedClock clock;
+        const auto frame = [&clock] {
+            clock.advance(0.01);
+            runGameFrame();
+        };
+        // The first level cleared through the play step: its result is stored and saved.
+        deleteObjectsOfKind(OBJ_BRICK, false);
+        frame();
+        ASSERT_EQ(gameSession.levelEndState, LEVEL_CLEARED);
+        ASSERT_EQ(pkg().nextLevel, 1);
+        const std::filesystem::path save = platform::toNativePath(savedGamePath(String("Tester")).cStr());
+        const std::string saved = testsupport::readFileBytes(save);
+        ASSERT_FALSE(saved.empty());
+
+        // The go-ahead: the loading text, then the load that fails.
+        questions.clear();
+        frontEnd.clear();
+        ASSERT_TRUE(continueAfterClearedLevel());
+        frame();
+        EXPECT_TRUE(frontEnd.drew("text 240"));
+        EXPECT_EQ(levelLoadState, LOAD_NOW);
+        frame();
+        frame();
+
+        EXPECT_TRUE(testsupport::readFileBytes(save) == saved) << "the saved game changed";
+        EXPECT_EQ(pkg().nextLevel, 1);
+        EXPECT_EQ(pkg().levelRecords.count, 1);
+        EXPECT_EQ(frontEnd.screens, (std::vector<std::string>{"title"}));
+        EXPECT_EQ(gameMode, MODE_MENU);
+        EXPECT_EQ(worldHead, nullptr);
+        EXPECT_EQ(levelLoadState, LOAD_IDLE);
+        EXPECT_FALSE(frontEnd.played("leveldone.wav"));
+        EXPECT_NE(logText().find("Failed to load level b.lvl\n"), std::string::npos) << logText();
+        if (c.errorBox) {
+            ASSERT_EQ(questions.size(), 1u);
+            EXPECT_EQ(questions[0].text, "text 338");
+            EXPECT_EQ(questions[0].caption, "text 339");
+        } else {
+            EXPECT_TRUE(questions.empty());
+        }
+    }
+}
+
 // The whole package through the play step: level 0 is played to its end with the ball put in
 // play by the test and a bat that follows the ball, then the continue loads level 1.
 TEST_F(LevelFlowTest, PlaysLevelZeroToItsEndAndContinuesIntoLevelOne) {
