@@ -372,8 +372,7 @@ bool startTrack() {
     blasterTarget = nullptr;
     blasterUsesBlue = 0;
     blasterTimer = 0;
-    statusMessage[0] = '\0';
-    statusMessageTime = 0;
+    setStatusMessage("", 0);
     noHitTimer = 0;
 
     createBonusTextBitmap();

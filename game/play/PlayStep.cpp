@@ -247,8 +247,7 @@ void runZorpMode() {
         gameSession.scoreMultiplier = 2;
         gameSession.liveLevelRecord.zorpModeUsed = 1;
         if (statusMessageTime <= 0) {
-            std::snprintf(statusMessage, sizeof statusMessage, "%s", languageText(415));
-            statusMessageTime = 100.0f;
+            setStatusMessage(languageText(415), 100.0f);
         }
     } else {
         gameSession.scoreMultiplier = 1;
