@@ -315,6 +315,9 @@ TEST_F(LevelFlowTest, IntroRunsOnDtUntilPlayStartsThenAsks) {
     EXPECT_EQ(bricksReady, 1);
     EXPECT_EQ(playStarted, 1);
     EXPECT_GE(frames, 15); // not at once: the pop-in takes seconds
+    // Each brick popped in with the first level's sound; the level announced itself once.
+    EXPECT_EQ(frontEnd.playCount("brick popup\\Mousetick1.wav"), 2);
+    EXPECT_EQ(frontEnd.playCount("LevelOn.wav"), 1);
     runFrames(clock, 9, 0.1);
     EXPECT_EQ(introHintsShown, 0);
     EXPECT_EQ(messageBoxQueue.count(), 0);
