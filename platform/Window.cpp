@@ -395,7 +395,18 @@ HWND SetFocus(HWND window) {
     return previous;
 }
 
+namespace {
+std::optional<HWND> activeWindowOverride;
+} // namespace
+
+void setActiveWindowOverride(std::optional<HWND> window) {
+    activeWindowOverride = window;
+}
+
 HWND GetActiveWindow() {
+    if (activeWindowOverride) {
+        return *activeWindowOverride;
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         return nullptr;
     }
@@ -647,9 +658,13 @@ static BOOL offsetByWindowPosition(HWND window, POINT* point, int sign) {
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND window, POINT* point) { return offsetByWindowPosition(window, point, -1); }
+BOOL ScreenToClient(HWND window, POINT* point) {
+    return offsetByWindowPosition(window, point, -1);
+}
 
-BOOL ClientToScreen(HWND window, POINT* point) { return offsetByWindowPosition(window, point, +1); }
+BOOL ClientToScreen(HWND window, POINT* point) {
+    return offsetByWindowPosition(window, point, +1);
+}
 
 int ShowCursor(BOOL show) {
     cursorCounter += show ? 1 : -1;
