@@ -658,13 +658,9 @@ static BOOL offsetByWindowPosition(HWND window, POINT* point, int sign) {
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND window, POINT* point) {
-    return offsetByWindowPosition(window, point, -1);
-}
+BOOL ScreenToClient(HWND window, POINT* point) { return offsetByWindowPosition(window, point, -1); }
 
-BOOL ClientToScreen(HWND window, POINT* point) {
-    return offsetByWindowPosition(window, point, +1);
-}
+BOOL ClientToScreen(HWND window, POINT* point) { return offsetByWindowPosition(window, point, +1); }
 
 int ShowCursor(BOOL show) {
     cursorCounter += show ? 1 : -1;
