@@ -40,9 +40,9 @@ std::string osReleasePrettyName() {
     return {};
 }
 
-// The value after "key<blanks>:<blanks>" on the line of that key, up to the line's end; false
-// when no line of the text holds the key.
-bool cpuinfoValue(std::string_view text, std::string_view key, std::string_view& value) {
+// The value after "key<blanks>:<blanks>" on the first line of that key (meminfo writes
+// "MemTotal:", cpuinfo "model name\t:"), up to the line's end; false when no line holds it.
+bool keyedLineValue(std::string_view text, std::string_view key, std::string_view& value) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -82,29 +82,17 @@ void copyText(char (&out)[256], std::string_view text) {
 
 // The number after "Key:" on the line of that key, in kB; false when the key is absent.
 bool meminfoValue(std::string_view text, std::string_view key, uint64_t& kb) {
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(pos, end - pos);
-        if (line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == ':') {
-            size_t i = key.size() + 1;
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
-                ++i;
-            }
-            uint64_t value = 0;
-            const auto result = std::from_chars(line.data() + i, line.data() + line.size(), value);
-            if (result.ec != std::errc()) {
-                return false;
-            }
-            kb = value;
-            return true;
-        }
-        pos = end + 1;
+    std::string_view value;
+    if (!keyedLineValue(text, key, value)) {
+        return false;
     }
-    return false;
+    uint64_t number = 0;
+    const auto result = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (result.ec != std::errc()) {
+        return false;
+    }
+    kb = number;
+    return true;
 }
 
 } // namespace
@@ -227,23 +215,23 @@ bool parseCpuInfo(std::string_view text, ProcessorDescription& description) {
     }
     std::string_view value;
     bool any = false;
-    if (cpuinfoValue(text, "vendor_id", value)) {
+    if (keyedLineValue(text, "vendor_id", value)) {
         copyText(description.vendor, value);
         any = true;
     }
-    if (cpuinfoValue(text, "model name", value)) {
+    if (keyedLineValue(text, "model name", value)) {
         copyText(description.name, value);
         any = true;
     }
     std::string_view family, model, stepping;
-    if (cpuinfoValue(text, "cpu family", family) && cpuinfoValue(text, "model", model) &&
-        cpuinfoValue(text, "stepping", stepping)) {
+    if (keyedLineValue(text, "cpu family", family) && keyedLineValue(text, "model", model) &&
+        keyedLineValue(text, "stepping", stepping)) {
         const std::string identifier = "x86 Family " + std::string(family) + " Model " + std::string(model) +
                                        " Stepping " + std::string(stepping);
         copyText(description.identifier, identifier);
         any = true;
     }
-    if (cpuinfoValue(text, "cpu MHz", value)) {
+    if (keyedLineValue(text, "cpu MHz", value)) {
         uint32_t mhz = 0;
         const auto result = std::from_chars(value.data(), value.data() + value.size(), mhz);
         if (result.ec == std::errc()) {
