@@ -9,8 +9,8 @@
 
 #include <cctype>
 #include <cstdio>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Whole files read and written by path: sizes, the buffer that must fit, the terminated block,
 // and the write's result codes on real files and devices.
-#include "framework/Allocation.h"
 #include "framework/WholeFiles.h"
+#include "framework/Allocation.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

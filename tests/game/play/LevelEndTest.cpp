@@ -250,6 +250,44 @@ TEST_F(LevelFlowTest, EndGameFinishesThePackage) {
     EXPECT_EQ(worldBat, nullptr);
 }
 
+TEST_F(LevelFlowTest, EnteringTheEndingChangesNoRecord) {
+    ASSERT_TRUE(loadLevelNow());
+    const uint16_t next = pkg().nextLevel;
+    const uint16_t completed = pkg().timesCompleted;
+    enterEnding();
+    EXPECT_EQ(gameMode, MODE_ENDING);
+    EXPECT_EQ(worldHead, nullptr);
+    EXPECT_EQ(worldBat, nullptr);
+    EXPECT_EQ(levelContainer, nullptr);
+    EXPECT_EQ(pkg().nextLevel, next);
+    EXPECT_EQ(pkg().timesCompleted, completed);
+}
+
+TEST_F(LevelFlowTest, ARequestedLoadWithPlayAfterItStartsPlayAtOnce) {
+    platform::SteppedClock clock;
+    gameMode = MODE_PLAY;
+    startPlayAfterLoad = 1;
+    requestLevelLoad();
+    EXPECT_FALSE(runLevelLoad()) << "the frame of the loading text";
+    EXPECT_EQ(levelLoadState, LOAD_NOW);
+    EXPECT_TRUE(runLevelLoad());
+    EXPECT_EQ(levelLoadState, LOAD_IDLE);
+    EXPECT_EQ(startPlayAfterLoad, 0);
+    EXPECT_EQ(playStarted, 1);
+    EXPECT_EQ(countRequiredBricks(), 2);
+    EXPECT_TRUE(runLevelLoad()) << "nothing to load";
+
+    // A load that fails leaves play and forgets the start it was asked for.
+    std::filesystem::remove(std::filesystem::current_path() / "levels/Flow/a.lvl");
+    startPlayAfterLoad = 1;
+    requestLevelLoad();
+    runLevelLoad();
+    EXPECT_FALSE(runLevelLoad());
+    EXPECT_EQ(startPlayAfterLoad, 0);
+    EXPECT_EQ(gameMode, MODE_MENU);
+    EXPECT_EQ(frontEnd.screens, std::vector<std::string>{"title"});
+}
+
 TEST_F(LevelFlowTest, ContinueAfterAClearedLevel) {
     // Not cleared yet, or cleared but not over: nothing happens.
     ASSERT_TRUE(loadLevelNow());
