@@ -42,6 +42,17 @@ int SerialStream::transfer(void* field, uint32_t n) {
     return static_cast<int>(n);
 }
 
+void SerialStream::filterUnchanged() {}
+
+void SerialStream::filterXorWithFirstByte() {
+    if (measureOnly || base == nullptr) {
+        return;
+    }
+    for (uint32_t i = 1; i < transferred; ++i) {
+        base[i] ^= base[0];
+    }
+}
+
 int SerialStream::transferString(String& text) {
     if (!loading) {
         const uint32_t n = static_cast<uint32_t>(text.length) + 1;

@@ -42,6 +42,12 @@ public:
     // bytes taken or written, terminator included, or -1.
     int transferString(String& text);
 
+    // Two filters over the bytes transferred so far, which the game does not use: the first
+    // leaves them as they are; the second XORs every byte after the first with the first one
+    // (applied twice it gives the bytes back). A measuring stream has no bytes to filter.
+    void filterUnchanged();
+    void filterXorWithFirstByte();
+
     // A plain value moved as its memory image.
     template <typename T> int transferValue(T& value) {
         static_assert(std::is_trivially_copyable_v<T>, "only plain values move as bytes");

@@ -10,6 +10,9 @@ TextLoader textLoader;
 
 HRESULT TextLoader::load(const String& name, char*& block, const char* packPath) {
     block = nullptr;
+    // Held over the copy as well, so that no other read reuses the shared buffer before the
+    // bytes are out of it.
+    platform::ScopedLock hold(readLock);
     const char* data = nullptr;
     uint32_t size = 0;
     HRESULT hr = readResourceFile(name.data, packPath, data, size);

@@ -1,8 +1,7 @@
 // Design-to-render scaling over the render surface size, and sleeping.
 #include "framework/VirtualResolution.h"
 
-#include <chrono>
-#include <thread>
+#include "platform/Clock.h"
 
 int renderWidth = 640;
 int renderHeight = 480;
@@ -31,9 +30,5 @@ float scaleLength(float length) {
 }
 
 void sleepMs(int ms) {
-    if (ms <= 0) {
-        std::this_thread::yield();
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    platform::Sleep(ms > 0 ? static_cast<uint32_t>(ms) : 0);
 }

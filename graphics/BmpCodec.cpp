@@ -1,8 +1,11 @@
 // BMP decoding from memory and 24-bit BMP writing.
 #include "graphics/BmpCodec.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "framework/Allocation.h"
 #include "graphics/Bitmap.h"
 #include "graphics/DecodedPixels.h"
 #include "platform/FileSystem.h"
@@ -182,4 +185,92 @@ bool writeBmp(const char* path, const Bitmap* bitmap) {
         ok = file.write(row.data(), rowBytes);
     }
     return ok;
+}
+
+namespace {
+
+// Three bytes per pixel, blue first, from 0x00RRGGBB pixels; null when out of memory.
+uint8_t* toBgr(const uint32_t* pixels, std::size_t count) {
+    auto* out = static_cast<uint8_t*>(allocBytes(count * 3));
+    if (out == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        out[3 * i] = static_cast<uint8_t>(pixels[i]);
+        out[3 * i + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+        out[3 * i + 2] = static_cast<uint8_t>(pixels[i] >> 16);
+    }
+    return out;
+}
+
+} // namespace
+
+int readBmp24File(const char* path, uint8_t** outPixels, int* outWidth, int* outHeight) {
+    std::string file;
+    if (path == nullptr || !platform::readFileBytes(platform::toNativePath(path).c_str(), file) ||
+        file.size() < HEADERS_SIZE) {
+        return -1;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    if (bytes[0] != 'B' || bytes[1] != 'M') {
+        return -2;
+    }
+    if (readU32(bytes + 30) != 0) {
+        return -3;
+    }
+    const auto width = static_cast<int32_t>(readU32(bytes + 18));
+    const auto height = static_cast<int32_t>(readU32(bytes + 22));
+    if (readU16(bytes + 28) != 24 || width <= 0 || height == 0) {
+        return -4;
+    }
+    const bool topDown = height < 0;
+    const uint64_t columns = static_cast<uint32_t>(width);
+    const uint64_t rows = topDown ? 0u - static_cast<uint32_t>(height) : static_cast<uint32_t>(height);
+    if (columns * rows > MAX_DECODED_PIXELS) {
+        return -4;
+    }
+    const uint64_t rowData = columns * 3;
+    const uint64_t rowStride = (rowData + 3) & ~uint64_t{3};
+    const uint64_t offset = readU32(bytes + 10);
+    // The rows the header promises must be in the file; the last row's fill bytes need not.
+    if (offset > file.size() || file.size() - offset < rowStride * (rows - 1) + rowData) {
+        return -1;
+    }
+    auto* out = static_cast<uint8_t*>(allocBytes(static_cast<std::size_t>(rowData * rows)));
+    if (out == nullptr) {
+        return -4;
+    }
+    for (uint64_t row = 0; row < rows; ++row) {
+        const uint64_t imageRow = topDown ? row : rows - 1 - row;
+        std::memcpy(out + imageRow * rowData, bytes + offset + row * rowStride,
+                    static_cast<std::size_t>(rowData));
+    }
+    *outPixels = out;
+    *outWidth = static_cast<int>(columns);
+    *outHeight = static_cast<int>(rows);
+    return 0;
+}
+
+HRESULT decodeBmpTo24(const uint8_t* bytes, std::size_t size, uint8_t** outPixels, int* outWidth,
+                      int* outHeight) {
+    if (bytes != nullptr && size >= HEADERS_SIZE && bytes[0] == 'B' && bytes[1] == 'M' &&
+        !isSupportedDepth(readU16(bytes + 28))) {
+        return -7;
+    }
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    const HRESULT hr = decodeBmp(bytes, size, &pixels, &width, &height);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    uint8_t* out = toBgr(pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    Bitmap::freePixels(pixels);
+    if (out == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    *outPixels = out;
+    *outWidth = width;
+    *outHeight = height;
+    return S_OK;
 }

@@ -24,3 +24,17 @@ HRESULT decodeBmp(const uint8_t* bytes, std::size_t size, uint32_t** outPixels, 
 // empty Bitmap, a file that cannot be created, or a failed write (the short file is then
 // left behind).
 bool writeBmp(const char* path, const Bitmap* bitmap);
+
+// Readers the game does not use.
+
+// Reads an uncompressed 24-bit BMP file from disk: the headers, then the rows from the file's
+// pixel-data offset, into a new block (allocBytes; free it with freeBytes) of 3 bytes per
+// pixel (blue, green, red), top row first, without the rows' fill bytes. 0; -1 when the file
+// cannot be read or holds fewer rows than its header says; -2 without "BM"; -3 when it is
+// compressed; -4 for another depth, impossible sizes, or no memory.
+int readBmp24File(const char* path, uint8_t** outPixels, int* outWidth, int* outHeight);
+// decodeBmp's decoding into 3 bytes per pixel (blue, green, red), top row first, in a new
+// block (allocBytes; free it with freeBytes): 0, -7 for a depth decodeBmp does not read, else
+// decodeBmp's failure.
+HRESULT decodeBmpTo24(const uint8_t* bytes, std::size_t size, uint8_t** outPixels, int* outWidth,
+                      int* outHeight);

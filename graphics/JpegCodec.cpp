@@ -271,3 +271,13 @@ HRESULT writeJpeg(const char* path, const uint32_t* pixels, int width, int heigh
     }
     return result;
 }
+
+HRESULT readJpegFile(const char* path, uint32_t** outPixels, int* outWidth, int* outHeight) {
+    // Read whole and decoded from memory, so that the file meets every check of decodeJpeg.
+    std::string file;
+    if (path == nullptr || !platform::readFileBytes(platform::toNativePath(path).c_str(), file)) {
+        return E_FAIL;
+    }
+    return decodeJpeg(reinterpret_cast<const uint8_t*>(file.data()), file.size(), outPixels, outWidth,
+                      outHeight);
+}

@@ -22,3 +22,7 @@ HRESULT decodeJpeg(const uint8_t* bytes, std::size_t size, uint32_t** outPixels,
 // created or truncated) as a baseline JPEG of the given quality (0-100). Returns 0, E_FAIL
 // (the file cannot be opened, a library error, a failed write) or E_OUTOFMEMORY.
 HRESULT writeJpeg(const char* path, const uint32_t* pixels, int width, int height, int quality);
+
+// decodeJpeg of the file at path (Windows or slash form), which the game does not use: the
+// same results, and E_FAIL also when the file cannot be read.
+HRESULT readJpegFile(const char* path, uint32_t** outPixels, int* outWidth, int* outHeight);

@@ -40,19 +40,22 @@ int spanValue(int radius, int row) {
 void initMathTables() {
     if (tablesReady)
         return;
-    tablesReady = true;
     const float radiansPerDegree = 0.017453292f;
     for (int k = 0; k < SINE_ENTRIES; ++k) {
         long double angle = static_cast<long double>(static_cast<float>(k) * 0.25f) * radiansPerDegree;
         sineTable[k] = static_cast<float>(std::sin(angle));
     }
     initCircleSpans();
+    // Marked done only once everything is filled, so that a failed allocation is tried again
+    // by the next call.
     if (circleSpanTable.count < CIRCLE_SPAN_RADII && !circleSpanTable.setSize(CIRCLE_SPAN_RADII, false))
         return;
     for (int r = 0; r < CIRCLE_SPAN_RADII; ++r) {
         CircleSpans& record = *circleSpanTable.at(r);
-        computeCircleSpans(r, record.left, record.right);
+        if (!computeCircleSpans(r, record.left, record.right))
+            return;
     }
+    tablesReady = true;
 }
 
 float sinDeg(int degrees) {
@@ -149,6 +152,8 @@ void initCircleSpans() {
 
 void destroyCircleSpans() {
     circleSpanTable.clear();
+    // The span table is gone: the next initMathTables fills it again.
+    tablesReady = false;
 }
 
 bool computeCircleSpans(int radius, DynArray<int8_t>& left, DynArray<int8_t>& right) {

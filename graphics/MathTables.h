@@ -10,8 +10,9 @@
 // The circle span table holds the radii 0 .. CIRCLE_SPAN_RADII - 1.
 inline constexpr int CIRCLE_SPAN_RADII = 64;
 
-// Fills the sine table and the circle span table the first time; later calls do nothing.
-// The sine helpers read the table and must not be used before it.
+// Fills the sine table and the circle span table the first time; later calls do nothing,
+// unless the previous one ran out of memory. The sine helpers read the table and must not be
+// used before it.
 void initMathTables();
 
 // Sine and cosine of whole degrees (any int, INT_MIN included) and of fractional degrees
@@ -42,6 +43,7 @@ struct CircleSpans {
 // The table, empty until initMathTables fills it.
 extern DynArray<CircleSpans> circleSpanTable;
 void initCircleSpans();
+// Empties the table; a later initMathTables fills it again.
 void destroyCircleSpans();
 
 // The spans of a disc: the cached arrays for a radius below CIRCLE_SPAN_RADII (after

@@ -1,8 +1,10 @@
-// The clocks over CLOCK_MONOTONIC, or over the SteppedClock a test installed.
+// The clocks and sleeping over CLOCK_MONOTONIC, or over the SteppedClock a test installed.
 #include "platform/Clock.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 namespace platform {
 
@@ -58,6 +60,21 @@ DWORD GetTickCount() {
         return 0;
     }
     return static_cast<DWORD>(static_cast<uint64_t>(ns / 1'000'000));
+}
+
+void Sleep(uint32_t ms) {
+    if (steppedClock) {
+        steppedClock->sleeps.push_back(ms);
+        if (steppedClock->sleepsAdvance) {
+            steppedClock->advance(ms > 0 ? ms / 1000.0 : steppedClock->yieldSeconds);
+            return;
+        }
+    }
+    if (ms == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 SteppedClock::SteppedClock() : previous(steppedClock) {

@@ -6,6 +6,7 @@
 #include "platform/Win32Types.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +19,8 @@ BOOL QueryPerformanceFrequency(int64_t* frequency);
 BOOL QueryPerformanceCounter(int64_t* count);
 // Milliseconds since an arbitrary start; wraps after 49.7 days.
 DWORD GetTickCount();
+// Waits ms milliseconds; 0 gives up the rest of the time slice.
+void Sleep(uint32_t ms);
 
 // While one exists, every clock call above reads it instead of the system clock. Installing
 // a second one while the first lives replaces it until the second is destroyed.
@@ -39,6 +42,12 @@ public:
     // Make the frequency query or the counter reading fail.
     bool frequencyFails = false;
     bool counterFails = false;
+    // Every Sleep while this clock is installed, in order (0 = a yield).
+    std::vector<uint32_t> sleeps;
+    // When set, Sleep does not wait but moves both clocks on, by the milliseconds asked and a
+    // yield by yieldSeconds, so that a loop waiting for the clock ends.
+    bool sleepsAdvance = false;
+    double yieldSeconds = 0.0001;
 
 private:
     SteppedClock* previous;

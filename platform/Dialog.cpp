@@ -4,6 +4,7 @@
 // over controls kept in memory only.
 #include "platform/Dialog.h"
 
+#include "platform/FltkOptions.h"
 #include "platform/TextCodePage.h"
 
 #include <FL/Fl.H>
@@ -366,6 +367,7 @@ intptr_t dialogBox(const DialogTemplate& dialogTemplate, DLGPROC procedure, LPAR
         static std::once_flag threads;
         // Lets other threads wake the loop (Fl::awake).
         std::call_once(threads, [] { Fl::lock(); });
+        readFltkOptionsOutsideHome();
     }
     dialog.procedure = procedure;
     for (const DialogControl& layout : dialogTemplate.controls) {

@@ -3,6 +3,7 @@
 #include "platform/FileDialog.h"
 
 #include "platform/FileSystem.h"
+#include "platform/FltkOptions.h"
 #include "platform/TextCodePage.h"
 #include "platform/Window.h"
 
@@ -62,6 +63,7 @@ std::optional<std::string> runChooser(const FileDialogCall& call) {
     if (display == nullptr || *display == '\0')
         return std::nullopt;
     OwnedModalScope owned;
+    platform::readFltkOptionsOutsideHome();
     Fl_Native_File_Chooser chooser;
     chooser.type(call.save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE : Fl_Native_File_Chooser::BROWSE_FILE);
     const std::string title = cp1252ToUtf8(call.title);

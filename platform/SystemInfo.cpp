@@ -40,31 +40,59 @@ std::string osReleasePrettyName() {
     return {};
 }
 
-// The number after "Key:" on the line of that key, in kB; false when the key is absent.
-bool meminfoValue(std::string_view text, std::string_view key, uint64_t& kb) {
+// The value after "key<blanks>:<blanks>" on the first line of that key (meminfo writes
+// "MemTotal:", cpuinfo "model name\t:"), up to the line's end; false when no line holds it.
+bool keyedLineValue(std::string_view text, std::string_view key, std::string_view& value) {
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) {
             end = text.size();
         }
-        const std::string_view line = text.substr(pos, end - pos);
-        if (line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == ':') {
-            size_t i = key.size() + 1;
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
-                ++i;
-            }
-            uint64_t value = 0;
-            const auto result = std::from_chars(line.data() + i, line.data() + line.size(), value);
-            if (result.ec != std::errc()) {
-                return false;
-            }
-            kb = value;
-            return true;
-        }
+        std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
+        if (line.substr(0, key.size()) != key) {
+            continue;
+        }
+        size_t i = key.size();
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        if (i >= line.size() || line[i] != ':') {
+            continue;
+        }
+        ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        value = line.substr(i);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
+            value.remove_suffix(1);
+        }
+        return true;
     }
     return false;
+}
+
+void copyText(char (&out)[256], std::string_view text) {
+    const size_t n = text.size() < sizeof out - 1 ? text.size() : sizeof out - 1;
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+// The number after "Key:" on the line of that key, in kB; false when the key is absent.
+bool meminfoValue(std::string_view text, std::string_view key, uint64_t& kb) {
+    std::string_view value;
+    if (!keyedLineValue(text, key, value)) {
+        return false;
+    }
+    uint64_t number = 0;
+    const auto result = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (result.ec != std::errc()) {
+        return false;
+    }
+    kb = number;
+    return true;
 }
 
 } // namespace
@@ -103,7 +131,17 @@ bool getOsVersion(OsVersionInfo& info) {
         text = names.version;
     }
     std::snprintf(info.servicePack, sizeof info.servicePack, "%s", text.c_str());
+    info.productType = PRODUCT_WORKSTATION;
     return true;
+}
+
+uint32_t GetVersion() {
+    OsVersionInfo info;
+    if (!getOsVersion(info)) {
+        return 0;
+    }
+    return ((info.buildNumber & 0x7FFFu) << 16) | ((info.minorVersion & 0xFFu) << 8) |
+           (info.majorVersion & 0xFFu);
 }
 
 bool parseMemInfo(std::string_view text, MemoryStatus& status) {
@@ -139,6 +177,79 @@ bool getMemoryStatus(MemoryStatus& status) {
 int processorCount() {
     const long n = ::sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? static_cast<int>(n) : 1;
+}
+
+ProcessorKind processorKindOf(std::string_view machine) {
+    struct Entry {
+        std::string_view machine;
+        uint16_t architecture;
+        uint32_t type;
+    };
+    static constexpr Entry TABLE[] = {
+        {"i386", 0, 386},  {"i486", 0, 486},   {"i586", 0, 586}, {"i686", 0, 586}, {"x86_64", 9, 8664},
+        {"mips", 1, 0},    {"mips64", 1, 0},   {"alpha", 2, 0},  {"ppc", 3, 0},    {"ppc64", 3, 0},
+        {"ppc64le", 3, 0}, {"aarch64", 12, 0}, {"armv7l", 5, 0}, {"armv6l", 5, 0},
+    };
+    for (const Entry& e : TABLE) {
+        if (e.machine == machine) {
+            return ProcessorKind{e.architecture, e.type};
+        }
+    }
+    return ProcessorKind{};
+}
+
+ProcessorKind getProcessorKind() {
+    utsname names{};
+    if (::uname(&names) != 0) {
+        return ProcessorKind{};
+    }
+    return processorKindOf(names.machine);
+}
+
+bool parseCpuInfo(std::string_view text, ProcessorDescription& description) {
+    description = ProcessorDescription{};
+    // The first processor's block ends at the first empty line.
+    const size_t blockEnd = text.find("\n\n");
+    if (blockEnd != std::string_view::npos) {
+        text = text.substr(0, blockEnd + 1);
+    }
+    std::string_view value;
+    bool any = false;
+    if (keyedLineValue(text, "vendor_id", value)) {
+        copyText(description.vendor, value);
+        any = true;
+    }
+    if (keyedLineValue(text, "model name", value)) {
+        copyText(description.name, value);
+        any = true;
+    }
+    std::string_view family, model, stepping;
+    if (keyedLineValue(text, "cpu family", family) && keyedLineValue(text, "model", model) &&
+        keyedLineValue(text, "stepping", stepping)) {
+        const std::string identifier = "x86 Family " + std::string(family) + " Model " + std::string(model) +
+                                       " Stepping " + std::string(stepping);
+        copyText(description.identifier, identifier);
+        any = true;
+    }
+    if (keyedLineValue(text, "cpu MHz", value)) {
+        uint32_t mhz = 0;
+        const auto result = std::from_chars(value.data(), value.data() + value.size(), mhz);
+        if (result.ec == std::errc()) {
+            description.mhz = mhz;
+            description.mhzKnown = true;
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool getProcessorDescription(ProcessorDescription& description) {
+    std::string text;
+    if (!readFileBytes("/proc/cpuinfo", text)) {
+        description = ProcessorDescription{};
+        return false;
+    }
+    return parseCpuInfo(text, description);
 }
 
 void GetLocalTime(SYSTEMTIME* time) {

@@ -395,7 +395,18 @@ HWND SetFocus(HWND window) {
     return previous;
 }
 
+namespace {
+std::optional<HWND> activeWindowOverride;
+} // namespace
+
+void setActiveWindowOverride(std::optional<HWND> window) {
+    activeWindowOverride = window;
+}
+
 HWND GetActiveWindow() {
+    if (activeWindowOverride) {
+        return *activeWindowOverride;
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         return nullptr;
     }

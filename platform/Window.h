@@ -6,6 +6,8 @@
 // manager, and SDL sizes and places the client area.
 #pragma once
 
+#include <optional>
+
 #include "platform/Win32Types.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -63,6 +65,9 @@ BOOL ShowWindow(HWND window, int command); // SW_SHOW, SW_HIDE, SW_MINIMIZE, SW_
 BOOL UpdateWindow(HWND window);            // paint requests arrive as WM_PAINT from the queue
 HWND SetFocus(HWND window);
 HWND GetActiveWindow(); // the window with keyboard focus, or null
+// Tests: the window GetActiveWindow answers instead of the focus (SDL's dummy driver never
+// gives a window the focus); nullopt returns to the focus.
+void setActiveWindowOverride(std::optional<HWND> window);
 BOOL IsIconic(HWND window);
 HWND GetWindow(HWND window, UINT relation); // GW_OWNER only
 BOOL IsChild(HWND parent, HWND window);     // no child windows exist here: always FALSE

@@ -101,12 +101,13 @@ String formatStatsTime(const SYSTEMTIME& time) {
     return String(text);
 }
 
-// The record's bytes with `sent` left out, so that marking it sent keeps it the same record.
+// The record's 147 stored bytes with `sent` left out, so that marking it sent keeps it the
+// same record. The padding byte after them is no field: copying a record need not carry it.
 uint32_t levelRecordCrc(const LevelRecord& record) {
     LevelRecord copy;
     std::memcpy(&copy, &record, sizeof copy);
     copy.sent = 0;
-    return crc32(&copy, sizeof copy);
+    return crc32(&copy, LEVEL_RECORD_SIZE);
 }
 
 // Appends a new request; a request that cannot be made or queued is left out of the run.

@@ -195,6 +195,18 @@ PackageRecord* currentPackageRecord() {
     return gameSession.profile.currentRecord();
 }
 
+LevelRecord* liveLevelRecord() {
+    return &gameSession.liveLevelRecord;
+}
+
+void packageRecordTotal(PackageRecord& record) {
+    uint32_t total = 0;
+    for (int i = 0; i < record.levelRecords.count; ++i) {
+        total += record.levelRecords.at(i)->levelScore;
+    }
+    record.totalScore = total;
+}
+
 bool addPackageRecord(const String& packageName) {
     return addPackageRecordFor(packageName) == AddResult::ADDED;
 }

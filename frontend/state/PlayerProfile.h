@@ -58,6 +58,12 @@ SYSTEMTIME currentSystemTime();
 // The GameSession's profile, and its record at currentPackage (null when there is none).
 PlayerProfile* currentPlayerProfile();
 PackageRecord* currentPackageRecord();
+// The LevelRecord of the attempt in play, inside the GameSession (the play code does not ask
+// for it).
+LevelRecord* liveLevelRecord();
+// Stores into the record's totalScore the sum of its level records' level scores (0 without
+// any); the game does not call it.
+void packageRecordTotal(PackageRecord& record);
 
 // Appends a new record for the package when its level list can be read; false otherwise or
 // when memory runs out.

@@ -16,6 +16,7 @@
 #include "game/world/WorldList.h"
 #include "graphics/Bitmap.h"
 #include "graphics/MathTables.h"
+#include "graphics/ParticleEffects.h"
 #include "graphics/ParticleSystem.h"
 #include "graphics/ScreenBitmaps.h"
 #include "sound/GameSound.h"
@@ -154,12 +155,15 @@ void Ball::onWallBounce() {
     gameSession.hitsSinceWall = 0;
 }
 
+void Ball::shatterBall() {
+    if (const Bitmap* frame = ballAnim.currentBitmap())
+        explodeBitmap(debrisParticles, *frame, x, static_cast<float>(renderHeight) - y, 1.0f, 0.0f, 25.0f, 3,
+                      0.0f, 0.0f, 0, 0, 0, 0, 0, 0, 0.0f, false);
+}
+
 void Ball::emitSparks() {
     sparksOwed = std::min(sparksOwed, static_cast<float>(MAX_BALL_SPARKS));
-    const int frameIndex = ballAnim.currentFrame;
-    const Bitmap* frame = frameIndex >= 0 && frameIndex < AnimatedSprite::FRAME_SLOTS
-                              ? ballAnim.frames[frameIndex].bitmap
-                              : nullptr;
+    const Bitmap* frame = ballAnim.currentBitmap();
     if (frame == nullptr || frame->pixels == nullptr || frame->width == 0 || frame->height == 0) {
         sparksOwed = 0;
         return;

@@ -61,6 +61,8 @@ public:
     void onWallBounce();
     // Emits the owed sparks from random opaque pixels of the current frame.
     void emitSparks();
+    // Bursts the current frame's pixels into debris where the ball stands (a level's end).
+    void shatterBall();
 
     // True when the segments (ex0, ey0)-(ex1, ey1) and (px0, py0)-(px1, py1) meet (ends
     // included); the crossing point goes to outX, outY. Parallel segments never meet.

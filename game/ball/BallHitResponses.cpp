@@ -309,11 +309,7 @@ bool destroySaucer(FlyingSaucer* saucer, bool quiet, float debrisVx, float debri
         playSoundAt("BLOWUP.WAV", saucer->x, false);
         spawnSparks(10, sx, sy, static_cast<int>(saucer->width * 0.5f),
                     static_cast<int>(saucer->height * 0.5f), 0, 0.0f, 0.0f, 25.0f);
-        AnimatedSprite& animation = saucer->animation;
-        const int frame = animation.currentFrame;
-        const Bitmap* image =
-            frame >= 0 && frame < AnimatedSprite::FRAME_SLOTS ? animation.frames[frame].bitmap : nullptr;
-        if (image != nullptr) {
+        if (const Bitmap* image = saucer->animation.currentBitmap()) {
             explodeBitmap(debrisParticles, *image, saucer->x, static_cast<float>(renderHeight) - saucer->y,
                           0.0f, 25.0f, 3.0f, 0, debrisVx, debrisVy, 0, 0, 0, 0, 0, 0, 0.0f, false);
         }

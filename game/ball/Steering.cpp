@@ -112,10 +112,7 @@ void handleButtons(const MouseState& mouse) {
 void burstInPlace(GameObject& o) {
     const Bitmap* image = nullptr;
     if (o.kind == OBJ_BALL) {
-        const Ball& ball = static_cast<const Ball&>(o);
-        const int frame = ball.ballAnim.currentFrame;
-        if (frame >= 0 && frame < AnimatedSprite::FRAME_SLOTS)
-            image = ball.ballAnim.frames[frame].bitmap;
+        image = static_cast<const Ball&>(o).ballAnim.currentBitmap();
     } else {
         image = static_cast<Brick&>(o).currentSprite().bitmap;
         playSoundAt("BLOWUP.WAV", o.x, false);

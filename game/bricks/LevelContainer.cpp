@@ -3,13 +3,13 @@
 #include "game/bricks/LevelContainer.h"
 
 #include "framework/CrtRandom.h"
+#include "framework/InputHelpers.h"
 #include "framework/MessageBoxStyles.h"
 #include "framework/VirtualResolution.h"
 #include "frontend/state/LanguageTable.h"
 #include "game/play/LevelStart.h"
 #include "game/world/WorldList.h"
 #include "platform/MessageBox.h"
-#include "platform/Window.h"
 
 #include <cstring>
 #include <new>
@@ -24,8 +24,9 @@ constexpr float POP_IN_SECONDS = 0.7f;
 constexpr float POP_IN_SPREAD = 4.0f;
 constexpr float POP_IN_JITTER = 0.5f;
 
+// Owned by the game window whichever window is active, so that the box stays with the game.
 void showLevelError(int textNumber) {
-    MessageBoxA(GetActiveWindow(), languageTable.text(textNumber).cStr(), languageTable.text(339).cStr(),
+    MessageBoxA(gameWindow, languageTable.text(textNumber).cStr(), languageTable.text(339).cStr(),
                 MB_STYLE_DEFAULT | MB_OK);
 }
 

@@ -3,6 +3,8 @@
 
 #include "game/hud/ScoreDisplay.h"
 
+#include <cstdio>
+
 // The points go to the score panel. Will also queue the bonus message and set the status
 // line; until the message queue is shown, a bonus shows nothing.
 void awardPoints(const char*, int points, float, const char*, int, int factor) {
@@ -12,6 +14,11 @@ void awardPoints(const char*, int points, float, const char*, int, int factor) {
 
 char statusMessage[64] = {};
 float statusMessageTime = 0;
+
+void setStatusMessage(const char* text, float seconds) {
+    std::snprintf(statusMessage, sizeof statusMessage, "%s", text != nullptr ? text : "");
+    statusMessageTime = seconds;
+}
 
 // Will count the wall and bat streaks and pay their bonuses; until then no streak grows.
 void onBrickHitStreaks(Brick&) {}

@@ -10,6 +10,9 @@ void awardPoints(const char* text, int points, float displayTime, const char* so
 // The HUD message line and the seconds it stays up.
 extern char statusMessage[64];
 extern float statusMessageTime;
+// Puts the text, cut to 63 characters, on the message line for the given seconds; the game
+// sets the line itself and does not call it.
+void setStatusMessage(const char* text, float seconds);
 
 class Brick;
 

@@ -86,15 +86,15 @@ AnimatedSprite* spawnItem(int type, int x, int y, const ImageSprite* morphFrom) 
     spawnSparks(15, x, y, scaleX(16), scaleY(16), 0, 0, 0, 25);
 
     if (morph) {
-        // Both images centred on the brick's centre, which is where the item will show.
+        // Both images centred on the brick's centre, which is where the item will show. The
+        // centre is the one given: the sprite's own position is where it was last drawn, and a
+        // damaged frame of a brick destroyed within one frame was never drawn at all.
         const int bw = static_cast<int>(morphFrom->width);
         const int bh = static_cast<int>(morphFrom->height);
         const int iw = static_cast<int>(item->width);
         const int ih = static_cast<int>(item->height);
-        morphBrickIntoItem(morphParticles, static_cast<int>(morphFrom->x),
-                           renderHeight - static_cast<int>(morphFrom->y), -(bw / 2), -(bh / 2), -(iw / 2),
-                           -(ih / 2), morphFrom->bitmap, item->frames[item->currentFrame].bitmap,
-                           MORPH_SECONDS);
+        morphBrickIntoItem(morphParticles, x, renderHeight - y, -(bw / 2), -(bh / 2), -(iw / 2), -(ih / 2),
+                           morphFrom->bitmap, item->frames[item->currentFrame].bitmap, MORPH_SECONDS);
     }
     return item;
 }

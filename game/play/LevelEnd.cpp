@@ -208,7 +208,11 @@ void clearLevelWork() {
     }
 
     deleteAllItems();
-    burstObjectsOfKind(OBJ_BALL);
+    for (GameObject* o = worldHead; o != nullptr; o = o->next) {
+        if (o->kind == OBJ_BALL) {
+            static_cast<Ball*>(o)->shatterBall();
+        }
+    }
     deleteObjectsOfKind(OBJ_BALL, true);
     deleteObjectsOfKind(OBJ_BRICK, true);
     stopLevelLoops();
@@ -305,7 +309,7 @@ bool continueAfterClearedLevel() {
     }
     const PackageRecord* pkg = currentPackageRecord();
     if (pkg != nullptr && pkg->nextLevel < session.levelNames.count) {
-        levelLoadState = LOAD_REQUESTED;
+        requestLevelLoad();
         return true;
     }
     finishPackage();
@@ -315,6 +319,10 @@ bool continueAfterClearedLevel() {
 
 void endGame() {
     finishPackage();
+    enterEnding();
+}
+
+void enterEnding() {
     gameMode = MODE_ENDING;
     deleteAllObjects();
 }

@@ -20,6 +20,9 @@ bool continueAfterClearedLevel();
 // The player continues after the package's last level: the package counted as completed, the
 // player saved, the ending screen next and the world deleted.
 void endGame();
+// The ending screen from the next frame on, with the world deleted and cleared; no record or
+// profile changes.
+void enterEnding();
 // Back to the title screen from anywhere in play.
 void leaveGame();
 // The clean-up on the way out of the program: the statistics worker stopped, its queue freed,

@@ -145,7 +145,8 @@ AnimatedSprite* createLiquid(const char* frames, float fps, float startPause, in
         return nullptr;
     }
     liquid->layer = 2;
-    liquid->loadFrames(frames, 20, fps, 0, startPause, true);
+    // A missing frame ends the cycle at the frames that loaded.
+    liquid->frameCount = static_cast<float>(liquid->loadFrames(frames, 20, fps, 0, startPause, true));
     liquid->width = liquid->frames[0].width;
     liquid->height = liquid->frames[0].height;
     liquid->setPosition(static_cast<float>(scaleX(x)), static_cast<float>(scaleY(y)));
@@ -371,8 +372,7 @@ bool startTrack() {
     blasterTarget = nullptr;
     blasterUsesBlue = 0;
     blasterTimer = 0;
-    statusMessage[0] = '\0';
-    statusMessageTime = 0;
+    setStatusMessage("", 0);
     noHitTimer = 0;
 
     createBonusTextBitmap();
@@ -388,8 +388,9 @@ bool startTrack() {
 
     brickScratchSprite.loadImage("gui\\brick star.bmp", true);
 
-    watchingEye.loadFrames("gui\\eye00.bmp", 5, 1.0f, 0, 0, true);
-    watchingEye.frameCount = 5;
+    // A missing frame ends the cycle at the frames that loaded.
+    watchingEye.frameCount =
+        static_cast<float>(watchingEye.loadFrames("gui\\eye00.bmp", 5, 1.0f, 0, 0, true));
     watchingEye.width = watchingEye.frames[0].width;
     watchingEye.height = watchingEye.frames[0].height;
     watchingEye.setPosition(static_cast<float>(scaleX(14)), static_cast<float>(scaleY(renderHeight - 311)));

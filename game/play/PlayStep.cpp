@@ -7,6 +7,7 @@
 #include "framework/CrtRandom.h"
 #include "framework/FrameProfiler.h"
 #include "framework/Vec2.h"
+#include "framework/InputHelpers.h"
 #include "framework/VirtualResolution.h"
 #include "frontend/state/FirstTimeHints.h"
 #include "frontend/state/FrontEndServices.h"
@@ -155,26 +156,6 @@ void tickStatistics(float dt) {
     statsCollectTimer -= dt;
 }
 
-// Runs the two level-load states; false on the frame that shows the loading text.
-bool runLevelLoad() {
-    if (levelLoadState == LOAD_REQUESTED) {
-        screenBitmap.fillRect(FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM, 0, 255);
-        drawScreenText(2, languageText(240), renderWidth / 2, renderHeight / 2, TEXT_CENTRE);
-        levelLoadState = LOAD_NOW;
-        return false;
-    }
-    if (levelLoadState != LOAD_IDLE) {
-        startTrack();
-        startLevel();
-        if (startPlayAfterLoad) {
-            startPlayAfterLoad = 0;
-            startPlay();
-        }
-        levelLoadState = LOAD_IDLE;
-    }
-    return true;
-}
-
 // The built-in packages launch no saucer in their first two levels.
 bool saucerAllowed() {
     const PackageRecord* record = currentPackageRecord();
@@ -267,8 +248,7 @@ void runZorpMode() {
         gameSession.scoreMultiplier = 2;
         gameSession.liveLevelRecord.zorpModeUsed = 1;
         if (statusMessageTime <= 0) {
-            std::snprintf(statusMessage, sizeof statusMessage, "%s", languageText(415));
-            statusMessageTime = 100.0f;
+            setStatusMessage(languageText(415), 100.0f);
         }
     } else {
         gameSession.scoreMultiplier = 1;
@@ -320,9 +300,10 @@ void moveFloatParticles(FloatParticleSystem& system, float t) {
 
 namespace {
 
+// Only while the game window is the active one: the cursor is not taken from another window.
 void centreCursorInWindow() {
-    HWND window = GetActiveWindow();
-    if (window == nullptr)
+    HWND window = gameWindow;
+    if (window == nullptr || window != GetActiveWindow())
         return;
     RECT client{};
     if (!GetClientRect(window, &client))
@@ -417,7 +398,7 @@ bool runPlayFrame(float dt, const FrameScale& scale) {
 
     if (retryRequested) {
         retryRequested = 0;
-        levelLoadState = LOAD_REQUESTED;
+        requestLevelLoad();
         startPlayAfterLoad = 1;
         return false;
     }
@@ -425,6 +406,36 @@ bool runPlayFrame(float dt, const FrameScale& scale) {
 }
 
 } // namespace
+
+void requestLevelLoad() {
+    levelLoadState = LOAD_REQUESTED;
+}
+
+bool runLevelLoad() {
+    if (levelLoadState == LOAD_REQUESTED) {
+        screenBitmap.fillRect(FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM, 0, 255);
+        drawScreenText(2, languageText(240), renderWidth / 2, renderHeight / 2, TEXT_CENTRE);
+        levelLoadState = LOAD_NOW;
+        return false;
+    }
+    if (levelLoadState == LOAD_IDLE) {
+        return true;
+    }
+    levelLoadState = LOAD_IDLE;
+    startTrack();
+    // A level that cannot be loaded has already left play for the title screen: nothing of
+    // the frame may run on over the empty world, whose zero required bricks would count as
+    // the level cleared and store a result for it.
+    if (!startLevel()) {
+        startPlayAfterLoad = 0;
+        return false;
+    }
+    if (startPlayAfterLoad) {
+        startPlayAfterLoad = 0;
+        startPlay();
+    }
+    return true;
+}
 
 bool runGameFrame() {
     const float dt = measureFrameTime();

@@ -57,6 +57,13 @@ void moveFloatParticles(FloatParticleSystem& system, float t);
 
 // One frame of the play screen; always true.
 bool runGameFrame();
+// Asks for a level load: the next play frame shows the loading text, the one after loads.
+void requestLevelLoad();
+// The two level-load states of the play frame: on a request the playfield is blanked with
+// the loading text and false returned; on the frame after, the track and the level are
+// started (and play at once when startPlayAfterLoad is set). False also when the level could
+// not be loaded: play has then been left for the title screen and the frame must end.
+bool runLevelLoad();
 // Ends a pause, or starts the three-second countdown when a ball is falling in the lower half
 // of the field.
 void resumeFromPause();

@@ -82,10 +82,10 @@ void AnimatedSprite::releaseGraphics() {}
 
 void AnimatedSprite::restoreGraphics() {}
 
-void AnimatedSprite::loadFrames(const char* name, int count, float fps, int newLoopLimit, float newStartPause,
-                                bool masked) {
+int AnimatedSprite::loadFrames(const char* name, int count, float fps, int newLoopLimit, float newStartPause,
+                               bool masked) {
     if (name == nullptr || count > MAX_FRAMES)
-        return;
+        return 0;
     std::string frameName(name);
     size_t digits = frameName.find("0000");
     if (digits != std::string::npos) {
@@ -93,7 +93,7 @@ void AnimatedSprite::loadFrames(const char* name, int count, float fps, int newL
     } else {
         digits = frameName.find("00");
         if (digits == std::string::npos)
-            return;
+            return 0;
     }
     loopLimit = newLoopLimit;
     startPause = newStartPause;
@@ -106,10 +106,11 @@ void AnimatedSprite::loadFrames(const char* name, int count, float fps, int newL
         frameName[digits + 1] = number[1];
         // A missing frame holds the stub; the frames after it stay empty.
         if (!frames[i].loadImage(frameName.c_str(), masked))
-            return;
+            return i;
     }
     width = frames[0].width;
     height = frames[0].height;
+    return count;
 }
 
 void AnimatedSprite::resetAnimation() {

@@ -26,10 +26,15 @@ public:
     // Loads count frames named by replacing the last two digits of the name's "0000" (or
     // else its "00") with the frame number ("%02d"). A missing frame gets "gui\stub.bmp" and
     // ends the loading there; count >= 32 or a name without the digits changes nothing.
-    void loadFrames(const char* name, int count, float fps, int newLoopLimit, float newStartPause,
-                    bool masked);
+    // Returns the number of frames that loaded before a missing one (0 when nothing changed).
+    int loadFrames(const char* name, int count, float fps, int newLoopLimit, float newStartPause,
+                   bool masked);
     void resetAnimation();
     void nextFrame();
+    // The bitmap of the frame shown; null when there is none.
+    const Bitmap* currentBitmap() const {
+        return currentFrame >= 0 && currentFrame < FRAME_SLOTS ? frames[currentFrame].bitmap : nullptr;
+    }
 
     ImageSprite frames[FRAME_SLOTS];
     int currentFrame = 0;

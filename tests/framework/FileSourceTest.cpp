@@ -3,9 +3,11 @@
 #include "framework/FileSourceTestSupport.h"
 #include "framework/TextLoader.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -219,6 +221,32 @@ TEST_F(FileSourceTest, TextLoaderAddsATerminatingNul) {
     char* missing = reinterpret_cast<char*>(1);
     EXPECT_EQ(textLoader.load(String("nothing.txt"), missing, "zorp.pak"), E_FAIL);
     EXPECT_EQ(missing, nullptr);
+}
+
+TEST_F(FileSourceTest, TextLoaderCopiesBeforeAnotherReadReusesTheBuffer) {
+    // Another thread reads other files as the image loader does (under readLock); every text
+    // block must still hold its own file's bytes.
+    setPackSource(true);
+    std::atomic<bool> done{false};
+    std::thread other([&done] {
+        while (!done) {
+            platform::ScopedLock hold(readLock);
+            readAll("big.bin");
+            readAll("gui\\stub.bmp");
+        }
+    });
+    int wrong = 0;
+    for (int i = 0; i < 2000; ++i) {
+        char* block = nullptr;
+        if (textLoader.load(String("levels\\Main.package"), block, "zorp.pak") != S_OK ||
+            std::strcmp(block, "Levels:\r\nx.lvl\r\n") != 0) {
+            ++wrong;
+        }
+        textLoader.release(String(), block);
+    }
+    done = true;
+    other.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

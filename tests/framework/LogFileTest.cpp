@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -155,6 +157,78 @@ TEST_F(LogFileTest, SystemInfoBlockHasTheLinesInOrder) {
 TEST_F(LogFileTest, TimerInfoLines) {
     logTimerInfo(logPath().c_str());
     EXPECT_EQ(digitsAsN(contents()), "QPF: N N\nQPC: N N\nQPC: N\nGTC: N\n\n");
+}
+
+TEST(SystemQueries, ProcessorNamesByArchitectureAndType) {
+    const std::pair<unsigned, const char*> architectures[] = {
+        {0, "Intel"}, {1, "Mips"}, {2, "Alpha"}, {3, "PPC"}, {9, "Unknown"}, {0xFFFF, "Unknown"}};
+    for (const auto& [value, name] : architectures)
+        EXPECT_STREQ(processorArchitectureName(value), name) << value;
+    const std::pair<unsigned, const char*> types[] = {
+        {386, "Intel 386"},     {486, "Intel 486"},     {586, "Intel Pentium"}, {4000, "Mips R4000"},
+        {10003, "Hitachi SH3"}, {10005, "Hitachi SH4"}, {8664, "Unknown"},      {0, "Unknown"}};
+    for (const auto& [value, name] : types)
+        EXPECT_STREQ(processorTypeName(value), name) << value;
+    const char* architecture = nullptr;
+    const char* processor = nullptr;
+    getProcessorNames(architecture, processor);
+    ASSERT_NE(architecture, nullptr);
+    ASSERT_NE(processor, nullptr);
+}
+
+TEST(SystemQueries, WindowsVersionNamesWithTheirEditions) {
+    using namespace platform;
+    struct Case {
+        uint32_t platformId, major, minor;
+        uint8_t product;
+        uint16_t suites;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, 4, 0, 0, 0, "Windows 95"},
+        {1, 4, 10, 0, 0, "Windows 98"},
+        {1, 4, 90, 0, 0, "Windows Me"},
+        {2, 4, 0, PRODUCT_WORKSTATION, 0, "Windows NT 4.0 Workstation"},
+        {2, 5, 0, PRODUCT_WORKSTATION, 0, "Windows 2000 Professional"},
+        {2, 5, 1, PRODUCT_WORKSTATION, SUITE_PERSONAL, "Windows XP Home Edition"},
+        {2, 5, 1, PRODUCT_WORKSTATION, 0, "Windows XP Professional Edition"},
+        {2, 5, 0, PRODUCT_SERVER, 0, "Windows 2000 Server"},
+        {2, 5, 0, PRODUCT_SERVER, SUITE_ENTERPRISE | SUITE_TERMINAL, "Windows 2000 Advanced Terminal"},
+        {2, 5, 0, PRODUCT_DOMAIN_CONTROLLER, SUITE_DATACENTER | SUITE_BACKOFFICE,
+         "Windows 2000 DataCenter BackOffice Domain Controller"},
+        {2, 6, 1, PRODUCT_WORKSTATION, 0, "Unknown"},
+        {1, 3, 0, 0, 0, "Unknown"},
+    };
+    for (const Case& c : cases) {
+        OsVersionInfo v;
+        v.platformId = c.platformId;
+        v.majorVersion = c.major;
+        v.minorVersion = c.minor;
+        v.buildNumber = 0x00012600 + 2600; // only the low 16 bits count
+        v.productType = c.product;
+        v.suiteMask = c.suites;
+        std::snprintf(v.servicePack, sizeof v.servicePack, "%s", "Service Pack 2");
+        char name[128];
+        char detail[128];
+        formatWindowsVersionName(v, name, sizeof name, detail, sizeof detail);
+        EXPECT_STREQ(name, c.name);
+        EXPECT_EQ(std::string(detail), std::to_string(c.major) + "." + std::to_string(c.minor) + " " +
+                                           std::to_string((0x00012600 + 2600) & 0xFFFF) + " Service Pack 2");
+    }
+    // This system: the NT line, and a version the table does not name.
+    EXPECT_TRUE(isWindowsNT());
+    char name[128] = "x";
+    char detail[128] = "x";
+    ASSERT_TRUE(getWindowsVersionName(name, sizeof name, detail, sizeof detail));
+    EXPECT_NE(std::string(detail).find('.'), std::string::npos);
+}
+
+TEST(SystemQueries, ProcessorRegistryValues) {
+    ProcessorRegistryInfo info;
+    getProcessorRegistryInfo(info);
+    // Whatever this machine tells: the speed, when known, is a plain number.
+    for (const char* c = info.mhz; *c != '\0'; ++c)
+        EXPECT_TRUE(*c >= '0' && *c <= '9') << info.mhz;
 }
 
 TEST(SystemQueries, ProcessorsAndMemory) {

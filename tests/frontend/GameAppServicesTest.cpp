@@ -5,6 +5,7 @@
 #include "frontend/state/FrontEndServices.h"
 #include "frontend/state/GameSession.h"
 #include "platform/Clock.h"
+#include "support/RecordingFrontEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -13,43 +14,11 @@
 
 namespace {
 
-// Records what the forwarders ask of it; every font is 20 pixels high, the screen 480.
-class RecordingServices : public FrontEndServices {
-public:
-    struct Draw {
-        int font;
-        std::string text;
-        int x;
-        int y;
-        int flags;
-    };
-    void showTitleScreen() override { calls.push_back("title"); }
-    void showPauseScreen() override { calls.push_back("pause"); }
-    bool isPauseScreen() override { return paused; }
-    int drawText(int font, const char* text, int x, int y, int flags) override {
-        draws.push_back({font, text, x, y, flags});
-        return 77;
-    }
-    int fontLineHeight(int font) override { return 20 + font; }
-    int screenHeight() override { return 480; }
-    void playSound(const char* name, int pan, bool loop, int volume) override {
-        calls.push_back(std::string("sound ") + name + " " + std::to_string(pan) + " " +
-                        std::to_string(loop) + " " + std::to_string(volume));
-    }
-    void playClickSound(int kind) override { calls.push_back("click " + std::to_string(kind)); }
-    void preloadAllSounds() override { calls.push_back("preload"); }
-
-    std::vector<Draw> draws;
-    std::vector<std::string> calls;
-    bool paused = false;
-};
+using testsupport::RecordingFrontEnd;
 
 class InstalledServices : public ::testing::Test {
 protected:
-    InstalledServices() { previous = installFrontEndServices(&services); }
-    ~InstalledServices() override { installFrontEndServices(previous); }
-    RecordingServices services;
-    FrontEndServices* previous = nullptr;
+    RecordingFrontEnd services;
 };
 
 } // namespace
@@ -60,24 +29,27 @@ TEST_F(InstalledServices, FontKindsMapToTheApplicationFontsAndYCountsFromTheBott
         int font;
     };
     for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 3}, Case{3, 0}}) {
-        services.draws.clear();
-        EXPECT_EQ(drawScreenText(c.kind, "Hi", 10, 0, 1), 77);
-        ASSERT_EQ(services.draws.size(), 1u);
-        EXPECT_EQ(services.draws[0].font, c.font);
+        services.texts.clear();
+        // The font's own result comes back: two glyphs of the recorder's width.
+        EXPECT_EQ(drawScreenText(c.kind, "Hi", 10, 0, 1), 2 * RecordingFrontEnd::GLYPH_WIDTH);
+        ASSERT_EQ(services.texts.size(), 1u);
+        EXPECT_EQ(services.texts[0].font, c.font);
         // y 0: the text's bottom line on the screen's last row.
-        EXPECT_EQ(services.draws[0].y, 480 - (20 + c.font));
-        EXPECT_EQ(services.draws[0].x, 10);
-        EXPECT_EQ(services.draws[0].flags, 1);
+        EXPECT_EQ(services.texts[0].top, 480 - (20 + c.font));
+        EXPECT_EQ(services.texts[0].bottom, 0);
+        EXPECT_EQ(services.texts[0].x, 10);
+        EXPECT_EQ(services.texts[0].flags, 1);
         EXPECT_EQ(screenFontHeight(c.kind), 20 + c.font);
     }
-    services.draws.clear();
-    EXPECT_EQ(drawScreenText(2, "Hi", 0, 100, 0), 77);
-    EXPECT_EQ(services.draws[0].y, 480 - 23 - 100);
+    services.texts.clear();
+    drawScreenText(2, "Hi", 0, 100, 0);
+    EXPECT_EQ(services.texts[0].top, 480 - 23 - 100);
+    EXPECT_EQ(services.texts[0].bottom, 100);
     // Any other kind draws nothing and answers the kind.
-    services.draws.clear();
+    services.texts.clear();
     EXPECT_EQ(drawScreenText(7, "Hi", 0, 0, 0), 7);
     EXPECT_EQ(drawScreenText(-1, "Hi", 0, 0, 0), -1);
-    EXPECT_TRUE(services.draws.empty());
+    EXPECT_TRUE(services.texts.empty());
     EXPECT_EQ(screenFontHeight(7), 0);
 }
 
@@ -87,11 +59,17 @@ TEST_F(InstalledServices, ScreenChangesSoundsAndPauseQuery) {
     playSoundEffect("BLOWUP.WAV", -40, 123, true, 80);
     playClickSound(1);
     preloadAllSounds();
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"title", "pause", "sound BLOWUP.WAV -40 1 80",
-                                                        "click 1", "preload"}));
-    EXPECT_FALSE(isPauseScreen());
-    services.paused = true;
+    EXPECT_EQ(services.screens, (std::vector<std::string>{"title", "pause"}));
+    ASSERT_EQ(services.sounds.size(), 1u);
+    EXPECT_EQ(services.sounds[0].name, "BLOWUP.WAV");
+    EXPECT_EQ(services.sounds[0].pan, -40);
+    EXPECT_TRUE(services.sounds[0].loop);
+    EXPECT_EQ(services.sounds[0].volume, 80);
+    EXPECT_EQ(services.clicks, (std::vector<int>{1}));
+    EXPECT_EQ(services.preloads, 1);
     EXPECT_TRUE(isPauseScreen());
+    showTitleScreen();
+    EXPECT_FALSE(isPauseScreen());
 }
 
 TEST(FrontEndServicesNone, WithoutAnImplementationNothingHappens) {

@@ -57,6 +57,10 @@ public:
         keysDown.push_back(key);
         return GameApp::onKeyDown(key);
     }
+    int onKeyUp(int key) override {
+        keysUp.push_back(key);
+        return GameApp::onKeyUp(key);
+    }
 
     // Messages sent as the system would send them, straight through the window procedure.
     void send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -69,6 +73,7 @@ public:
     int frameLimit = 600;
     std::vector<int> screens;
     std::vector<int> keysDown;
+    std::vector<int> keysUp;
 };
 
 // The current folder, the per-user folders and the file layer for one run of the game.

@@ -343,6 +343,23 @@ TEST_F(PlayerProfileTest, CurrentPackageIsKeptInRange) {
     EXPECT_EQ(p.currentRecord(), nullptr);
 }
 
+TEST_F(PlayerProfileTest, PackageTotalSumsTheLevelScores) {
+    PackageRecord record(String("Demo"));
+    record.totalScore = 77;
+    packageRecordTotal(record);
+    EXPECT_EQ(record.totalScore, 0u);
+    ASSERT_TRUE(record.levelRecords.setSize(3, false));
+    const uint32_t scores[3] = {1200, 0, 4000000000u};
+    for (int i = 0; i < 3; ++i) {
+        record.levelRecords.at(i)->reset();
+        record.levelRecords.at(i)->levelScore = scores[i];
+        record.levelRecords.at(i)->totalScore = 999; // the first field is not counted
+    }
+    packageRecordTotal(record);
+    EXPECT_EQ(record.totalScore, 4000001200u);
+    EXPECT_EQ(liveLevelRecord(), &gameSession.liveLevelRecord);
+}
+
 TEST_F(PlayerProfileTest, EmptyGuidChecksumsAsNoBytes) {
     PlayerProfile p;
     const uint32_t zero = 0;

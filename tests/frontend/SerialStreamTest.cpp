@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,32 @@ TEST_F(SerialStreamTest, TransferMovesBytesAndRefusesToRunPastTheEnd) {
     stream.setMeasureOnly();
     EXPECT_EQ(stream.transfer(nullptr, 1000), 1000);
     EXPECT_EQ(stream.transferred, 1000u);
+}
+
+TEST_F(SerialStreamTest, FiltersWorkOnTheBytesTransferredOnly) {
+    uint8_t buffer[5] = {0x5A, 0x01, 0x5A, 0xF0, 0x77};
+    SerialStream stream;
+    stream.init(buffer, sizeof(buffer), false);
+    uint8_t fields[4] = {0x5A, 0x01, 0x5A, 0xF0};
+    ASSERT_EQ(stream.transfer(fields, 4), 4);
+    stream.filterUnchanged();
+    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 5), (std::vector<uint8_t>{0x5A, 0x01, 0x5A, 0xF0, 0x77}));
+    // The first byte keys the rest; the byte after the transferred ones is not touched.
+    stream.filterXorWithFirstByte();
+    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 5), (std::vector<uint8_t>{0x5A, 0x5B, 0x00, 0xAA, 0x77}));
+    stream.filterXorWithFirstByte();
+    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 5), (std::vector<uint8_t>{0x5A, 0x01, 0x5A, 0xF0, 0x77}));
+
+    // Nothing to filter: one byte, or a stream that only measures.
+    SerialStream single;
+    single.init(buffer, sizeof(buffer), false);
+    ASSERT_EQ(single.transfer(fields, 1), 1);
+    single.filterXorWithFirstByte();
+    EXPECT_EQ(buffer[1], 0x01);
+    SerialStream measuring;
+    measuring.setMeasureOnly();
+    measuring.transfer(nullptr, 10);
+    measuring.filterXorWithFirstByte();
 }
 
 TEST_F(SerialStreamTest, StringsTravelWithTheirTerminator) {

@@ -1,8 +1,8 @@
 // Set-up of the level start and end tests: a two-level package "Flow" as loose files in a
 // temporary current folder, the per-user data folder in another temporary folder (through
 // XDG_DATA_HOME) with the game's log in it, a player "Tester" playing the package, numbered
-// language texts, the images the bat, balls and tanks are sized by, and a message-box
-// responder that records the questions.
+// language texts, the images the bat, balls and tanks are sized by, a message-box responder
+// that records the questions, and a recording front end for the sounds and texts.
 #pragma once
 
 #include "GameTestWorld.h"
@@ -37,6 +37,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingFrontEnd.h"
 #include "support/TempDir.h"
 #include "support/TestMessageBoxQueue.h"
 
@@ -210,6 +211,7 @@ protected:
     testsupport::TempDir dataHome;
     testsupport::ScopedEnv xdg;
     GameTestWorld world;
+    testsupport::RecordingFrontEnd frontEnd;
     String logPath;
     std::vector<MessageBoxCall> questions;
     int answer = IDYES;

@@ -1,6 +1,7 @@
 // Set-up shared by the ball, bat and steering tests: a GameTestWorld with the play state reset
-// (base speed 260, play started, nothing paused or ended, fixed random seed) and helpers that
-// put balls, bricks, items and the bat into the world with known sizes.
+// (base speed 260, play started, nothing paused or ended, fixed random seed), a recording front
+// end for the sounds, and helpers that put balls, bricks, items and the bat into the world with
+// known sizes.
 #pragma once
 
 #include "GameTestWorld.h"
@@ -17,6 +18,7 @@
 #include "game/world/WorldList.h"
 #include "graphics/MathTables.h"
 #include "graphics/ParticleSystem.h"
+#include "support/RecordingFrontEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +108,5 @@ protected:
     static float speedOf(const GameObject& o) { return std::sqrt(o.vx * o.vx + o.vy * o.vy); }
 
     GameTestWorld world;
+    testsupport::RecordingFrontEnd frontEnd;
 };

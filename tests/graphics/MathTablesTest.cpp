@@ -1,5 +1,6 @@
 // The sine table and its degree helpers, the circle span table and the colour conversions.
 #include "graphics/MathTables.h"
+#include "framework/Allocation.h"
 #include "graphics/ColourConversion.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,23 @@ TEST_F(MathTablesTest, LargeRadiusSpansAreMadeAndReleased) {
     ASSERT_TRUE(computeCircleSpans(100, l2, r2));
     EXPECT_EQ(*r2.at(57), *right->at(57));
     releaseCircleSpans(100, left, right); // freed (the sanitizers check)
+}
+
+TEST_F(MathTablesTest, AFailedAllocationIsTriedAgainByTheNextCall) {
+    // The table itself, then the first record's arrays: each failure leaves the tables to the
+    // next call instead of marking them done half filled.
+    for (int failing : {1, 2, 5}) {
+        SCOPED_TRACE(failing);
+        destroyCircleSpans();
+        setAllocationFailureCountdown(failing);
+        initMathTables();
+        setAllocationFailureCountdown(0);
+        initMathTables();
+        ASSERT_EQ(circleSpanTable.count, CIRCLE_SPAN_RADII);
+        for (int r = 0; r < CIRCLE_SPAN_RADII; ++r)
+            ASSERT_EQ(circleSpanTable.at(r)->right.count, 2 * r) << r;
+        EXPECT_EQ(*circleSpanTable.at(3)->right.at(1), 2);
+    }
 }
 
 TEST(ColourConversionTest, RgbToHsl) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs tolvane in a real X window (started under xvfb-run), types a name and an e-mail
 address into its dialog with xdotool, presses Enter and checks that the report reached a
-local HTTP server and that the stamp was written. Usage: xvfb_dialog_test.py TOLVANE"""
+local HTTP server, that the stamp was written and that nothing else was left in the home
+folder (no toolkit preferences). Usage: xvfb_dialog_test.py TOLVANE"""
 import http.server
 import os
 import subprocess
@@ -66,6 +67,7 @@ def main():
                 program.kill()
                 program.wait()
         stamp = open(os.path.join(home, "config", "Corvane512 Graphics", "registry.txt")).read()
+        left = sorted(name for name in os.listdir(home) if name not in ("config", "cache"))
 
     server.shutdown()
     failures = []
@@ -75,6 +77,8 @@ def main():
         failures.append("report not received; requests: %r" % received)
     if '"ci asked"=dword:' not in stamp:
         failures.append("stamp not written: %r" % stamp)
+    if left:
+        failures.append("left in the home folder: %r" % left)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:

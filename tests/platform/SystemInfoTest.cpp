@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(KernelRelease, Numbers) {
@@ -54,6 +56,54 @@ TEST(MemInfo, OldKernelsAndBadTexts) {
     EXPECT_FALSE(platform::parseMemInfo("", status));
     EXPECT_FALSE(platform::parseMemInfo("MemTotal: 0 kB\n", status));
     EXPECT_FALSE(platform::parseMemInfo("MemTotalX: 10 kB\nMemFree: 1 kB\n", status));
+}
+
+TEST(ProcessorKind, FromTheMachineName) {
+    struct Case {
+        const char* machine;
+        uint16_t architecture;
+        uint32_t type;
+    };
+    const Case cases[] = {
+        {"i386", 0, 386},   {"i486", 0, 486},  {"i586", 0, 586}, {"i686", 0, 586},       {"x86_64", 9, 8664},
+        {"aarch64", 12, 0}, {"ppc64le", 3, 0}, {"mips", 1, 0},   {"riscv64", 0xFFFF, 0}, {"", 0xFFFF, 0},
+    };
+    for (const Case& c : cases) {
+        const platform::ProcessorKind kind = platform::processorKindOf(c.machine);
+        EXPECT_EQ(kind.architecture, c.architecture) << c.machine;
+        EXPECT_EQ(kind.processorType, c.type) << c.machine;
+    }
+}
+
+TEST(CpuInfo, TheFirstProcessorsEntries) {
+    platform::ProcessorDescription d;
+    ASSERT_TRUE(platform::parseCpuInfo("processor\t: 0\n"
+                                       "vendor_id\t: GenuineIntel\n"
+                                       "cpu family\t: 6\n"
+                                       "model\t\t: 158\n"
+                                       "model name\t: Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz  \n"
+                                       "stepping\t: 10\n"
+                                       "cpu MHz\t\t: 3192.613\n"
+                                       "\n"
+                                       "processor\t: 1\n"
+                                       "vendor_id\t: OtherVendor\n",
+                                       d));
+    EXPECT_STREQ(d.vendor, "GenuineIntel");
+    EXPECT_STREQ(d.name, "Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz");
+    EXPECT_STREQ(d.identifier, "x86 Family 6 Model 158 Stepping 10");
+    EXPECT_TRUE(d.mhzKnown);
+    EXPECT_EQ(d.mhz, 3192u);
+
+    // What is missing stays empty: an ARM system has none of the x86 entries.
+    ASSERT_TRUE(platform::parseCpuInfo("processor\t: 0\nBogoMIPS\t: 50.00\nmodel name\t: ARMv8\n", d));
+    EXPECT_STREQ(d.name, "ARMv8");
+    EXPECT_STREQ(d.vendor, "");
+    EXPECT_STREQ(d.identifier, "");
+    EXPECT_FALSE(d.mhzKnown);
+    EXPECT_FALSE(platform::parseCpuInfo("", d));
+    // A value longer than its field is cut.
+    ASSERT_TRUE(platform::parseCpuInfo("vendor_id : " + std::string(400, 'v') + "\n", d));
+    EXPECT_EQ(std::string(d.vendor), std::string(255, 'v'));
 }
 
 TEST(SystemInfo, LiveQueries) {

@@ -588,6 +588,18 @@ TEST_F(StatsSubmissionTest, ARecordReplacedWhileItsRequestTravelledKeepsItsOwnSe
     EXPECT_EQ(sentFlags(), (std::vector<uint8_t>{0, 1}));
 }
 
+TEST_F(StatsSubmissionTest, TheRecordsPaddingByteIsNoPartOfTheRecord) {
+    // The byte after the 147 stored ones is padding that copies need not carry: a record that
+    // differs only there is still the record whose request travelled.
+    static_assert(sizeof(LevelRecord) == LEVEL_RECORD_SIZE + 1);
+    PackageRecord& package = setUpPlayer("Tester", {makeRecord(1), makeRecord(2)});
+    submitStats();
+    waitForWorker();
+    reinterpret_cast<uint8_t*>(package.levelRecords.at(0))[LEVEL_RECORD_SIZE] ^= 0xA5;
+    collectStatsResults();
+    EXPECT_EQ(sentFlags(), (std::vector<uint8_t>{1, 1}));
+}
+
 TEST_F(StatsSubmissionTest, AChangedLevelFileOrPackageDropsTheOutcome) {
     PackageRecord& package = setUpPlayer("Tester", {makeRecord(1), makeRecord(2)});
     submitStats();

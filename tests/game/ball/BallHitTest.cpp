@@ -10,8 +10,11 @@
 #include "game/items/PowerItemType.h"
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/Scoring.h"
+#include "sound/GameSound.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,8 @@ protected:
 
     ScoreDisplay* score = nullptr;
 };
+
+using Sounds = std::vector<std::string>;
 
 TEST_F(BallHitTest, BouncesOffEachSideAndCorner) {
     struct Case {
@@ -153,6 +158,111 @@ TEST_F(BallHitTest, PointsByTypeKeptAndDestroyed) {
         EXPECT_EQ(score->totalScore, c.points);
         EXPECT_EQ(gameSession.liveLevelRecord.brickHits, c.destroyedCount);
     }
+}
+
+// The sound of a touch by BrickType, at the brick's x; kept and destroyed bricks alike.
+TEST_F(BallHitTest, EachBrickTypeSoundsItsOwnHit) {
+    struct Case {
+        int code;
+        int hitsBefore;
+        bool electric;
+        Sounds sounds;
+    };
+    const Case cases[] = {
+        {0, 2, false, {"ball_block.wav"}},                    // plain, and every other type
+        {0, 1, false, {"ball_block.wav"}},                    //
+        {0, 2, true, {"ball_electro.wav"}},                   // an electric ball crackles
+        {32, 2, false, {"ball_crack.wav"}},                   // dirt
+        {35, 1, false, {"ball_glass.wav"}},                   // glass
+        {30, 1, false, {"ball_liquid.wav"}},                  // liquid
+        {37, 6, false, {"ball_block.wav"}},                   // glow
+        {37, 6, true, {"ball_electro.wav"}},                  //
+        {36, 4, false, {"ball_light.wav"}},                   // light
+        {57, 1, false, {"Rubberwall.wav"}},                   // bouncers, with and without metal
+        {56, 100, false, {"Rubberwall.wav"}},                 //
+        {59, 100, false, {"Rubberwall.wav"}},                 //
+        {67, 1, false, {"Switch1.wav"}},                      // key
+        {46, 2, false, {"ball_block.wav", "ball_block.wav"}}, // deflector: its own knock first
+        {21, 100, false, {"Metalstep1b.wav"}},                // metal, by code
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.electric ? " electric" : "") + " hp " +
+                     std::to_string(c.hitsBefore));
+        GameTestWorld::clearWorld();
+        frontEnd.clear();
+        Brick* b = brick(c.code, 400, 300);
+        b->hitPoints = c.hitsBefore;
+        Ball* ball = addBall(0, 0, 0, 0);
+        if (c.electric) {
+            ball->mode = BALL_ELECTRIC;
+            ball->modeTimer = 100;
+        }
+        touch(*ball, *b);
+        EXPECT_EQ(frontEnd.soundNames(), c.sounds);
+        // At the brick's x: (400 - 320) x 0.3125.
+        for (const auto& sound : frontEnd.sounds) {
+            EXPECT_EQ(sound.pan, 25);
+            EXPECT_EQ(sound.volume, 100);
+            EXPECT_FALSE(sound.loop);
+        }
+    }
+}
+
+TEST_F(BallHitTest, ATouchAgainIsSilentAndAnElectricBallCracklesOnlyOnAFirstTouch) {
+    Brick* b = brick(0, 400, 300);
+    b->hitPoints = 3;
+    Ball* ball = addBall(0, 0, 0, 0);
+    touch(*ball, *b);
+    touch(*ball, *b); // lastHit and still standing: nothing
+    EXPECT_EQ(frontEnd.soundNames(), (Sounds{"ball_block.wav"}));
+
+    // The touch that breaks a brick the electric ball touched last makes no crackle.
+    frontEnd.clear();
+    b->hitPoints = 1;
+    ball->mode = BALL_ELECTRIC;
+    ball->modeTimer = 100;
+    touch(*ball, *b);
+    EXPECT_EQ(b->dead, 1);
+    EXPECT_EQ(frontEnd.playCount("ball_electro.wav"), 0);
+}
+
+TEST_F(BallHitTest, MetalShinesWithTheSoundOfItsCode) {
+    const std::pair<int, const char*> cases[] = {
+        {21, "Metalstep1b.wav"}, {27, "Metalstep1b.wav"}, {22, "Metalstep1.wav"},
+        {28, "Metalstep1.wav"},  {29, "Metalstep1.wav"},  {23, "ball_metal.wav"},
+        {24, "ball_metal.wav"},  {25, "ball_metal2.wav"}, {26, "ball_metal2.wav"},
+    };
+    for (const auto& [code, sound] : cases) {
+        SCOPED_TRACE(code);
+        GameTestWorld::clearWorld();
+        frontEnd.clear();
+        Brick* b = brick(code, 200, 300);
+        showBrickShine(*b, 200, 310);
+        EXPECT_EQ(frontEnd.soundNames(), (Sounds{sound}));
+        EXPECT_EQ(frontEnd.sounds[0].pan, soundPanAt(200));
+        EXPECT_EQ(countLayer(499), 1);
+    }
+    // Without brick sounds the shine still shows.
+    gameSession.brickSounds = 0;
+    frontEnd.clear();
+    showBrickShine(*brick(21, 250, 300), 250, 300);
+    EXPECT_TRUE(frontEnd.sounds.empty());
+    EXPECT_EQ(countLayer(499), 2);
+}
+
+TEST_F(BallHitTest, BallsMeetingKnockOrCrackleAtTheOtherBall) {
+    gameSession.ballsCollide = 1;
+    Ball* a = addBall(290, 300, 260, 0);
+    Ball* b = addBall(300, 300, -260, 0);
+    a->prevX = 285;
+    a->respondToBall(*b, DT, 0, 3, 295, 300);
+    a->mode = BALL_ELECTRIC;
+    a->respondToBall(*b, DT, 0, 3, 295, 300);
+    a->lastHit = b;
+    a->respondToBall(*b, DT, 0, 3, 295, 300);
+    EXPECT_EQ(frontEnd.soundNames(), (Sounds{"ball_wall.wav", "ball_electro.wav"}));
+    EXPECT_EQ(frontEnd.sounds[0].pan, soundPanAt(b->x));
+    gameSession.ballsCollide = 0;
 }
 
 TEST_F(BallHitTest, ScoresAreMultiplied) {

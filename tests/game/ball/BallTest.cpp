@@ -5,6 +5,7 @@
 
 #include "graphics/Bitmap.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,6 +54,23 @@ TEST_F(BallTest, WallsClampAndFlipTheVelocity) {
     }
 }
 
+TEST_F(BallTest, AWallBounceSoundsAtTheBallAndCracklesWhenElectric) {
+    for (const bool electric : {false, true}) {
+        SCOPED_TRACE(electric);
+        GameTestWorld::clearWorld();
+        frontEnd.clear();
+        Ball* ball = addBall(570, 200, D, -D);
+        if (electric) {
+            ball->mode = BALL_ELECTRIC;
+            ball->modeTimer = 100;
+        }
+        ball->update(0.02f);
+        ASSERT_EQ(frontEnd.soundNames(),
+                  std::vector<std::string>{electric ? "ball_wall_electro_3_05.WAV" : "ball_wall.wav"});
+        EXPECT_EQ(frontEnd.sounds[0].pan, 78); // x 572: (572 - 320) x 0.3125
+    }
+}
+
 TEST_F(BallTest, TheBottomEdgeLosesTheBall) {
     Bat* bat = addBat(500);
     bat->weapon = 15;
@@ -66,6 +84,9 @@ TEST_F(BallTest, TheBottomEdgeLosesTheBall) {
 
     first->update(0.02f);
     EXPECT_EQ(first->dead, 1);
+    // The loss sounds once, from the centre.
+    ASSERT_EQ(frontEnd.soundNames(), std::vector<std::string>{"LOSEBALL.WAV"});
+    EXPECT_EQ(frontEnd.sounds[0].pan, 0);
     EXPECT_EQ(gameSession.ballLost, 1);
     EXPECT_EQ(gameSession.hitsSinceBat, 0);
     EXPECT_EQ(gameSession.powerItemStreak, 0);
@@ -75,6 +96,7 @@ TEST_F(BallTest, TheBottomEdgeLosesTheBall) {
     deleteObject(first);
     second->update(0.02f);
     EXPECT_EQ(second->dead, 1);
+    EXPECT_EQ(frontEnd.playCount("LOSEBALL.WAV"), 2);
     EXPECT_EQ(bat->weapon, 0); // the last ball: the weapon goes, the new-ball timer stays
     EXPECT_EQ(bat->weaponTimer, 0);
     EXPECT_EQ(actionTimer, 2);
@@ -90,6 +112,7 @@ TEST_F(BallTest, FallingOntoTheBatsFlatTopLeavesStraightUp) {
     EXPECT_GE(ball->y, 61.0f);
     EXPECT_LT(ball->y, 61.1f);
     EXPECT_EQ(gameSession.liveLevelRecord.batBounces, 1);
+    EXPECT_EQ(frontEnd.soundNames(), std::vector<std::string>{"BALL_PAD.WAV"});
 }
 
 TEST_F(BallTest, MovingAlongABoxEdgeNeverHitsIt) {

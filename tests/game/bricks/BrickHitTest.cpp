@@ -245,6 +245,27 @@ TEST_F(BrickHitTest, CarriedItemsMorphUnlessTheBrickBurst) {
     EXPECT_EQ(items()[0]->startDelay, 0);
 }
 
+TEST_F(BrickHitTest, ABrickDestroyedBeforeItsDamagedFrameIsDrawnMorphsFromItsCentre) {
+    // Every hit within one frame: the damaged frame's sprite was never drawn, so it has no
+    // position of its own; the morph still starts on the brick (32 x 16 at screen 200, 180).
+    Brick* dirt = brick(DIRT, 200, 300, ITEM_LASER);
+    ASSERT_NE(dirt->animation, nullptr);
+    ASSERT_GT(dirt->hitPoints, 1);
+    for (int hits = 0; hits < 10 && !dirt->dead; ++hits)
+        damageBrick(dirt, false, 0, 0);
+    ASSERT_EQ(dirt->dead, 1);
+    ASSERT_GT(frame(dirt), 0);
+    ASSERT_EQ(items().size(), 1u);
+    ASSERT_GT(morphParticles.particles.count, 0);
+    for (int i = 0; i < morphParticles.particles.count; ++i) {
+        const FloatParticle& p = *morphParticles.particles.at(i);
+        ASSERT_GE(p.x, 184) << i;
+        ASSERT_LE(p.x, 215) << i;
+        ASSERT_GE(p.y, 172) << i;
+        ASSERT_LE(p.y, 187) << i;
+    }
+}
+
 TEST_F(BrickHitTest, AnExplosionRipplesOutwardAStepAtATime) {
     // 32 x 16 bricks in a row: the reach of 1.5 sizes is 48 units across.
     Brick* left = brick(PLAIN, 68);

@@ -9,8 +9,13 @@
 #include "game/bricks/Brick.h"
 #include "game/world/WorldList.h"
 #include "graphics/ScreenBitmaps.h"
+#include "graphics/TextStyle.h"
+#include "support/RecordingFrontEnd.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace leveltest;
 
@@ -47,6 +52,7 @@ protected:
     }
 
     GameTestWorld world;
+    testsupport::RecordingFrontEnd frontEnd;
 };
 } // namespace
 
@@ -265,4 +271,45 @@ TEST_F(BrickUpdateTest, ItemMarkerShowsOnCarryingBricksThatTakeHits) {
     screenBitmap.clear();
     dead.draw(255);
     EXPECT_EQ(pixelAt(300, 300), brickColour(0, 0));
+}
+
+TEST_F(BrickUpdateTest, APopInEndsWithTheLevelsPopSound) {
+    // The level index modulo 5 picks the sound; it plays once, at the brick's x.
+    const char* const sounds[5] = {"brick popup\\Mousetick1.wav", "brick popup\\Mousetick2.wav",
+                                   "brick popup\\TingSine.wav", "brick popup\\Click1.wav",
+                                   "brick popup\\Footpad1.wav"};
+    for (int index = 0; index < 5; ++index) {
+        SCOPED_TRACE(index);
+        GameTestWorld::clearWorld();
+        frontEnd.clear();
+        brickPopSoundIndex = index;
+        Brick& brick = make(3, 480, 300);
+        brick.startDelay = 0.05f;
+        brick.popInTimer = brick.popInDuration = 0.7f;
+        run(brick, 0.7f);
+        EXPECT_TRUE(frontEnd.sounds.empty()) << "still popping in";
+        run(brick, 0.1f);
+        ASSERT_EQ(frontEnd.soundNames(), std::vector<std::string>{sounds[index]});
+        EXPECT_EQ(frontEnd.sounds[0].pan, 50); // (480 - 320) x 0.3125
+        run(brick, 1.0f);
+        EXPECT_EQ(frontEnd.sounds.size(), 1u);
+    }
+    brickPopSoundIndex = 0;
+}
+
+TEST_F(BrickUpdateTest, SequenceBricksShowTheirNumber) {
+    Brick& brick = make(66, 300, 300);
+    brick.sequenceNumber = 3;
+    brick.draw(255);
+    // Font kind 2 (the application's font 3), centred on the brick, its bottom at y - h/2 + 1.
+    const testsupport::RecordingFrontEnd::Text* number = frontEnd.findText("3");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->font, 3);
+    EXPECT_EQ(number->x, 300);
+    EXPECT_EQ(number->bottom, static_cast<int>(300 - brick.height / 2 + 1));
+    EXPECT_EQ(number->flags, TEXT_CENTRE);
+    // Other bricks draw no text.
+    frontEnd.clear();
+    make(3, 200, 300).draw(255);
+    EXPECT_TRUE(frontEnd.texts.empty());
 }

@@ -1,6 +1,7 @@
 // Level files: the version rules, hostile files, the file image, loading by name, from memory
 // and for the editor, saving through the file dialog, and level base names.
 #include "LevelFileTestSupport.h"
+#include "framework/InputHelpers.h"
 
 #include "frontend/state/GameSession.h"
 #include "frontend/state/LanguageTable.h"
@@ -168,6 +169,19 @@ TEST_F(LevelFileTest, HostileFilesAreRefusedWithTheWrongMagicBox) {
         loadLevel("bad", reinterpret_cast<const uint8_t*>(bad.data()), static_cast<uint32_t>(bad.size())), 0);
     expectOneErrorBox(338);
     EXPECT_EQ(brickCount(), 0);
+}
+
+TEST_F(LevelFileTest, TheErrorBoxIsOwnedByTheGameWindow) {
+    // Whichever window is active: the box belongs to the game's own.
+    char token = 0;
+    const HWND oldWindow = gameWindow;
+    gameWindow = reinterpret_cast<HWND>(&token);
+    RawLevel wrong = levelWith({{100, 300, 1}});
+    wrong.magic = 0x8144;
+    EXPECT_FALSE(parse(levelBytes(wrong)));
+    gameWindow = oldWindow;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].owner, reinterpret_cast<HWND>(&token));
 }
 
 TEST_F(LevelFileTest, FileImageLayout) {

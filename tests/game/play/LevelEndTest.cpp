@@ -9,11 +9,14 @@
 #include "game/hud/HudImages.h"
 #include "game/bricks/LevelContainer.h"
 #include "game/ball/NewBall.h"
+#include "graphics/TextStyle.h"
 #include "platform/Clock.h"
 #include "platform/Net.h"
 #include "web/StatsSubmission.h"
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -177,6 +180,7 @@ TEST_F(LevelFlowTest, LastBallLostWithATankBelowTheCostEndsTheGame) {
     updateLevelEnd(0.01f, 2);
     EXPECT_EQ(gameSession.levelEndState, LEVEL_RUNNING);
     deleteObject(ball);
+    frontEnd.clear();
     updateLevelEnd(0.01f, 2);
     EXPECT_EQ(gameSession.levelEndState, LEVEL_LOST);
     EXPECT_FLOAT_EQ(gameSession.levelOverTimer, 0.01f);
@@ -185,6 +189,17 @@ TEST_F(LevelFlowTest, LastBallLostWithATankBelowTheCostEndsTheGame) {
     EXPECT_EQ(pkg().nextLevel, 0);
     updateLevelEnd(0.01f, 2);
     EXPECT_FLOAT_EQ(gameSession.levelOverTimer, 0.02f);
+    // Both lines every frame, the second with the ball cost; the sound on the first only.
+    const auto* over = frontEnd.findText("text 434");
+    const auto* cost = frontEnd.findText("cost 20");
+    ASSERT_NE(over, nullptr);
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(over->font, 0);
+    EXPECT_EQ(over->bottom, 150);
+    EXPECT_EQ(cost->font, 1);
+    EXPECT_EQ(cost->bottom, 120);
+    EXPECT_EQ(frontEnd.texts.size(), 4u);
+    EXPECT_EQ(frontEnd.soundNames(), std::vector<std::string>{"GAMEOVER.WAV"});
 
     // Both tanks able to pay: no game over without a ball.
     pkg().nextLevel = 0;
@@ -233,6 +248,44 @@ TEST_F(LevelFlowTest, EndGameFinishesThePackage) {
     EXPECT_EQ(gameMode, MODE_ENDING);
     EXPECT_EQ(worldHead, nullptr);
     EXPECT_EQ(worldBat, nullptr);
+}
+
+TEST_F(LevelFlowTest, EnteringTheEndingChangesNoRecord) {
+    ASSERT_TRUE(loadLevelNow());
+    const uint16_t next = pkg().nextLevel;
+    const uint16_t completed = pkg().timesCompleted;
+    enterEnding();
+    EXPECT_EQ(gameMode, MODE_ENDING);
+    EXPECT_EQ(worldHead, nullptr);
+    EXPECT_EQ(worldBat, nullptr);
+    EXPECT_EQ(levelContainer, nullptr);
+    EXPECT_EQ(pkg().nextLevel, next);
+    EXPECT_EQ(pkg().timesCompleted, completed);
+}
+
+TEST_F(LevelFlowTest, ARequestedLoadWithPlayAfterItStartsPlayAtOnce) {
+    platform::SteppedClock clock;
+    gameMode = MODE_PLAY;
+    startPlayAfterLoad = 1;
+    requestLevelLoad();
+    EXPECT_FALSE(runLevelLoad()) << "the frame of the loading text";
+    EXPECT_EQ(levelLoadState, LOAD_NOW);
+    EXPECT_TRUE(runLevelLoad());
+    EXPECT_EQ(levelLoadState, LOAD_IDLE);
+    EXPECT_EQ(startPlayAfterLoad, 0);
+    EXPECT_EQ(playStarted, 1);
+    EXPECT_EQ(countRequiredBricks(), 2);
+    EXPECT_TRUE(runLevelLoad()) << "nothing to load";
+
+    // A load that fails leaves play and forgets the start it was asked for.
+    std::filesystem::remove(std::filesystem::current_path() / "levels/Flow/a.lvl");
+    startPlayAfterLoad = 1;
+    requestLevelLoad();
+    runLevelLoad();
+    EXPECT_FALSE(runLevelLoad());
+    EXPECT_EQ(startPlayAfterLoad, 0);
+    EXPECT_EQ(gameMode, MODE_MENU);
+    EXPECT_EQ(frontEnd.screens, std::vector<std::string>{"title"});
 }
 
 TEST_F(LevelFlowTest, ContinueAfterAClearedLevel) {
@@ -288,11 +341,149 @@ TEST_F(LevelFlowTest, ClearSubmissionsAndArcsEmptiesTheQueue) {
 }
 
 TEST_F(LevelFlowTest, LevelTitleShowsOnlyAfterTheFirstLevelBeforeABall) {
-    // Drawing goes through the front end, which the tests do not install; the rule is that the
-    // title never shows for the first level. Here the level clock must still run.
+    using Text = testsupport::RecordingFrontEnd::Text;
+    // The first level of the package: no title, but the level clock runs.
     ASSERT_TRUE(loadLevelNow());
     updateLevelEnd(0.5f, 2);
     EXPECT_FLOAT_EQ(gameSession.levelClock, 0.5f);
+    EXPECT_FALSE(frontEnd.drew("text 443"));
+
+    // The second level: the title and the level's file name until a ball is in play.
+    pkg().nextLevel = 1;
+    ASSERT_TRUE(loadLevelNow());
+    frontEnd.clear();
+    updateLevelEnd(0.5f, 1);
+    const Text* title = frontEnd.findText("text 443");
+    const Text* name = frontEnd.findText("b");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(title->font, 1);
+    EXPECT_EQ(title->bottom, 170);
+    EXPECT_EQ(title->x, 320);
+    EXPECT_EQ(title->flags, TEXT_CENTRE);
+    EXPECT_EQ(name->font, 0);
+    EXPECT_EQ(name->bottom, 140);
+    frontEnd.clear();
+    Ball* ball = putBallInPlay(300, 200, 0, 100);
+    updateLevelEnd(0.5f, 1);
+    EXPECT_TRUE(frontEnd.texts.empty());
+    deleteObject(ball);
+
+    // Only in the level's first ten seconds.
+    updateLevelEnd(9.0f, 1);
+    frontEnd.clear();
+    updateLevelEnd(0.5f, 1);
+    EXPECT_TRUE(frontEnd.texts.empty()) << "level clock " << gameSession.levelClock;
+}
+
+TEST_F(LevelFlowTest, AClearedLevelShowsItsTextsAndSoundsOnce) {
+    using Text = testsupport::RecordingFrontEnd::Text;
+    ASSERT_TRUE(loadLevelNow());
+    setTanks(50, 50);
+    putBallInPlay(300, 200, 0, 100);
+    frontEnd.clear();
+    updateLevelEnd(0.01f, 0);
+    updateLevelEnd(0.01f, 0);
+    // Every frame: the done line, the level line and the go-ahead hint.
+    for (const auto& [text, font, bottom] :
+         {std::tuple{"text 422", 1, 320}, std::tuple{"text 421", 1, 300}, std::tuple{"text 424", 0, 350}}) {
+        SCOPED_TRACE(text);
+        int shown = 0;
+        for (const Text& t : frontEnd.texts) {
+            if (t.text == text) {
+                ++shown;
+                EXPECT_EQ(t.font, font);
+                EXPECT_EQ(t.bottom, bottom);
+                EXPECT_EQ(t.x, 320);
+            }
+        }
+        EXPECT_EQ(shown, 2);
+    }
+    EXPECT_FALSE(frontEnd.drew("text 423"));
+    // The once-only work: the fanfare and the refund of the ball in play.
+    EXPECT_EQ(frontEnd.playCount("leveldone.wav"), 1);
+    EXPECT_EQ(frontEnd.findSound("leveldone.wav")->pan, 0);
+    EXPECT_EQ(frontEnd.playCount("liquidflow.wav"), 1);
+
+    // A level loaded from the console says so instead, and pays nothing.
+    pkg().nextLevel = 0;
+    ASSERT_TRUE(loadLevelNow());
+    gameSession.consoleLevelLoaded = 1;
+    frontEnd.clear();
+    updateLevelEnd(0.01f, 0);
+    EXPECT_TRUE(frontEnd.drew("text 423"));
+    EXPECT_TRUE(frontEnd.drew("text 424"));
+    EXPECT_FALSE(frontEnd.drew("text 422"));
+    EXPECT_EQ(frontEnd.playCount("leveldone.wav"), 1);
+    gameSession.consoleLevelLoaded = 0;
+}
+
+// The level after a cleared one cannot be loaded (missing, or not a level file): the frame
+// that tried ends there, so nothing is taken for a cleared level of the empty world. The saved
+// game stays as the cleared level left it, and play is back on the title screen.
+TEST_F(LevelFlowTest, FailedLoadOfTheNextLevelKeepsTheSavedGame) {
+    struct Case {
+        const char* name;
+        bool missing;
+        bool errorBox;
+    };
+    for (const Case c : {Case{"missing file", true, false}, Case{"wrong magic", false, true}}) {
+        SCOPED_TRACE(c.name);
+        pkg().nextLevel = 0;
+        pkg().levelRecords.clear();
+        writeLevel("b.lvl", {{320, 350, 2}});
+        const std::filesystem::path second = std::filesystem::current_path() / "levels/Flow/b.lvl";
+        if (c.missing) {
+            std::filesystem::remove(second);
+        } else {
+            leveltest::RawLevel wrong;
+            wrong.magic = 0x4381;
+            wrong.placements = {{320, 350, 2}};
+            writeFile("levels/Flow/b.lvl", leveltest::levelBytes(wrong));
+        }
+        gameMode = MODE_PLAY;
+        ASSERT_TRUE(loadLevelNow());
+        platform::SteppedClock clock;
+        const auto frame = [&clock] {
+            clock.advance(0.01);
+            runGameFrame();
+        };
+        // The first level cleared through the play step: its result is stored and saved.
+        deleteObjectsOfKind(OBJ_BRICK, false);
+        frame();
+        ASSERT_EQ(gameSession.levelEndState, LEVEL_CLEARED);
+        ASSERT_EQ(pkg().nextLevel, 1);
+        const std::filesystem::path save = platform::toNativePath(savedGamePath(String("Tester")).cStr());
+        const std::string saved = testsupport::readFileBytes(save);
+        ASSERT_FALSE(saved.empty());
+
+        // The go-ahead: the loading text, then the load that fails.
+        questions.clear();
+        frontEnd.clear();
+        ASSERT_TRUE(continueAfterClearedLevel());
+        frame();
+        EXPECT_TRUE(frontEnd.drew("text 240"));
+        EXPECT_EQ(levelLoadState, LOAD_NOW);
+        frame();
+        frame();
+
+        EXPECT_TRUE(testsupport::readFileBytes(save) == saved) << "the saved game changed";
+        EXPECT_EQ(pkg().nextLevel, 1);
+        EXPECT_EQ(pkg().levelRecords.count, 1);
+        EXPECT_EQ(frontEnd.screens, (std::vector<std::string>{"title"}));
+        EXPECT_EQ(gameMode, MODE_MENU);
+        EXPECT_EQ(worldHead, nullptr);
+        EXPECT_EQ(levelLoadState, LOAD_IDLE);
+        EXPECT_FALSE(frontEnd.played("leveldone.wav"));
+        EXPECT_NE(logText().find("Failed to load level b.lvl\n"), std::string::npos) << logText();
+        if (c.errorBox) {
+            ASSERT_EQ(questions.size(), 1u);
+            EXPECT_EQ(questions[0].text, "text 338");
+            EXPECT_EQ(questions[0].caption, "text 339");
+        } else {
+            EXPECT_TRUE(questions.empty());
+        }
+    }
 }
 
 // The whole package through the play step: level 0 is played to its end with the ball put in

@@ -14,6 +14,7 @@
 #include "graphics/ParticleEffects.h"
 #include "graphics/StarField.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -85,6 +86,32 @@ TEST_F(LevelFlowTest, StartTrackBuildsThePlayScreen) {
     EXPECT_NE(worldBat, nullptr);
     EXPECT_EQ(countKind(OBJ_BAT), 1);
     EXPECT_FALSE(isObjectAlive(oldBat) && oldBat != worldBat);
+}
+
+TEST_F(LevelFlowTest, AMissingEyeOrLiquidFrameEndsThatCycle) {
+    // Two eye frames, three of the left liquid, none of the right: each animation cycles
+    // through the frames it has and never shows the stub that stands in for the missing one.
+    imageCache.failedNames.clear();
+    for (int f = 0; f < 2; ++f)
+        world.writeKeyedImage(leveltest::frameName("gui\\eye00.bmp", f), 8, 8, 0x00102030, 0);
+    for (int f = 0; f < 3; ++f)
+        world.writeKeyedImage(leveltest::frameName("effects\\liqr0000.bmp", f), 8, 8, 0x00405060, 0);
+    ASSERT_TRUE(startTrack());
+    EXPECT_EQ(watchingEye.frameCount, 2);
+    ASSERT_NE(liquidLeft, nullptr);
+    ASSERT_NE(liquidRight, nullptr);
+    EXPECT_EQ(liquidLeft->frameCount, 3);
+    EXPECT_EQ(liquidRight->frameCount, 0);
+    int widestEye = 0;
+    int widestLiquid = 0;
+    for (int i = 0; i < 200; ++i) {
+        watchingEye.update(0.05f);
+        liquidLeft->update(0.01f);
+        widestEye = std::max(widestEye, watchingEye.currentFrame);
+        widestLiquid = std::max(widestLiquid, liquidLeft->currentFrame);
+    }
+    EXPECT_EQ(widestEye, 1);
+    EXPECT_EQ(widestLiquid, 2);
 }
 
 TEST_F(LevelFlowTest, PartialPresentBoundsTheParticlesToThePlayfield) {
@@ -288,6 +315,9 @@ TEST_F(LevelFlowTest, IntroRunsOnDtUntilPlayStartsThenAsks) {
     EXPECT_EQ(bricksReady, 1);
     EXPECT_EQ(playStarted, 1);
     EXPECT_GE(frames, 15); // not at once: the pop-in takes seconds
+    // Each brick popped in with the first level's sound; the level announced itself once.
+    EXPECT_EQ(frontEnd.playCount("brick popup\\Mousetick1.wav"), 2);
+    EXPECT_EQ(frontEnd.playCount("LevelOn.wav"), 1);
     runFrames(clock, 9, 0.1);
     EXPECT_EQ(introHintsShown, 0);
     EXPECT_EQ(messageBoxQueue.count(), 0);

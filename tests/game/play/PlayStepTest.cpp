@@ -23,10 +23,14 @@
 #include "graphics/ScreenBitmaps.h"
 #include "platform/Clock.h"
 #include "platform/VirtualKeys.h"
+#include "frontend/state/LanguageTable.h"
+#include "graphics/TextStyle.h"
+#include "support/RecordingFrontEnd.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -114,6 +118,7 @@ protected:
 
     platform::SteppedClock clock;
     GameTestWorld world;
+    testsupport::RecordingFrontEnd frontEnd;
     Probe* probe = nullptr;
 };
 
@@ -193,6 +198,27 @@ TEST_F(PlayStepTest, PausedObjectsStandStillButTheCountdownAndStatisticsRun) {
     EXPECT_EQ(gameSession.gamePaused, 0);
     frame();
     EXPECT_NEAR(lastStep(), FRAME, 1e-6);
+}
+
+TEST_F(PlayStepTest, TheResumeCountdownShowsTheSecondsLeft) {
+    gameSession.gamePaused = 1;
+    gameSession.resumeCountdown = 2.5f;
+    frontEnd.clear();
+    std::vector<std::string> shown;
+    for (int i = 0; i < 200 && gameSession.gamePaused; ++i) {
+        frame(0.1f);
+        for (const auto& t : frontEnd.texts) {
+            EXPECT_EQ(t.font, 1);
+            EXPECT_EQ(t.x, 320);
+            EXPECT_EQ(t.bottom, 80);
+            if (shown.empty() || shown.back() != t.text)
+                shown.push_back(t.text);
+        }
+        frontEnd.clear();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Resuming in 3...", "Resuming in 2...", "Resuming in 1..."}));
+    frame();
+    EXPECT_TRUE(frontEnd.texts.empty());
 }
 
 TEST_F(PlayStepTest, ResumingWaitsForAFallingBallInTheLowerHalf) {
@@ -394,6 +420,13 @@ TEST_F(PlayStepTest, LevelLoadsOverTwoFramesAndRetryReloads) {
     EXPECT_EQ(screenBitmap.getPixel(576, 447), 0u);
     EXPECT_EQ(screenBitmap.getPixel(577, 447), 0xFFFFFFu);
     EXPECT_EQ(screenBitmap.getPixel(62, 82), 0xFFFFFFu);
+    // The loading text in font kind 2, centred on the screen.
+    const auto* loading = frontEnd.findText(languageTable.text(240).cStr());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->font, 3);
+    EXPECT_EQ(loading->x, 320);
+    EXPECT_EQ(loading->bottom, 240);
+    EXPECT_EQ(loading->flags, TEXT_CENTRE);
 
     retryRequested = 1;
     levelLoadState = LOAD_IDLE;
