@@ -265,6 +265,11 @@ HRESULT GameApp::configure() {
     const bool settingsHadContent = platform::fileSize(settingsPath.view()) > 0;
     const int loaded = loadSettingsFile(*this);
     settingsSaveAllowed = settingsMayBeSaved(loaded, settingsHadContent);
+    if (loaded == 0 && settingsHadContent) {
+        // Not a settings file (a wrong magic number): kept aside before the defaults are
+        // saved in its place, and kept where it is when that cannot be done.
+        settingsSaveAllowed = setFileAside(settingsPath);
+    }
     writeLog(loaded > 0 ? "Loaded settings.\n" : "Using default settings.\n");
     writeLog("Using seed %u.\n", seed);
 

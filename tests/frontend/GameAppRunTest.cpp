@@ -9,8 +9,8 @@
 #include "frontend/state/LanguageTable.h"
 #include "frontend/state/SettingsFile.h"
 #include "game/play/GameMode.h"
-#include "game/world/GameObject.h"
 #include "game/play/LevelEnd.h"
+#include "game/world/GameObject.h"
 #include "game/world/WorldList.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/ScreenBitmaps.h"
@@ -314,24 +314,43 @@ TEST(GameAppSettingsRule, SavedUnlessAnExistingFileCouldNotBeRead) {
     }
 }
 
-TEST_F(GameAppRunTest, SettingsWithAWrongMagicAreSavedOver) {
-    installContent();
-    fs::create_directories(userFolder());
-    const std::string junk(64, '\x11');
-    { std::ofstream(userFolder() / "settings.dat", std::ios::binary) << junk; }
-    ScriptedGameApp app(clock);
-    app.script = [](ScriptedGameApp& a) {
-        if (a.screen == SCREEN_TITLE) {
-            a.send(WM_CLOSE);
-        }
+// A file that is no settings file is kept as "settings.dat.bad" before the defaults are
+// saved in its place; a file the game can read is loaded and saved as before.
+TEST_F(GameAppRunTest, SettingsFilesTheGameCannotUseAreSetAside) {
+    std::string versionZero("\0\0\0\0", 4);
+    versionZero.append(reinterpret_cast<const char*>(&SETTINGS_MAGIC), 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool setAside;
     };
-    runApp(app);
-    const std::string saved = testsupport::readFileBytes(userFolder() / "settings.dat");
-    ASSERT_GE(saved.size(), 8u);
-    uint32_t magic = 0;
-    std::memcpy(&magic, saved.data() + 4, 4);
-    EXPECT_EQ(magic, SETTINGS_MAGIC);
-    EXPECT_TRUE(contains(logText(), "Saved settings.\n"));
+    const Case cases[] = {
+        {"a wrong magic number", std::string(64, '\x11'), true},
+        {"too short for the magic number", std::string("\x01\0\0", 3), true},
+        {"version 0 with the right magic number", versionZero, false},
+    };
+    installContent();
+    for (const Case& c : cases) {
+        fs::remove_all(temp.path() / "data");
+        fs::create_directories(userFolder());
+        { std::ofstream(userFolder() / "settings.dat", std::ios::binary) << c.bytes; }
+        ScriptedGameApp app(clock);
+        app.script = [](ScriptedGameApp& a) { a.send(WM_CLOSE); };
+        runApp(app);
+        resetFileLayer();
+        const std::string saved = testsupport::readFileBytes(userFolder() / "settings.dat");
+        ASSERT_GE(saved.size(), 8u) << c.what;
+        uint32_t magic = 0;
+        std::memcpy(&magic, saved.data() + 4, 4);
+        EXPECT_EQ(magic, SETTINGS_MAGIC) << c.what;
+        EXPECT_TRUE(contains(logText(), "Saved settings.\n")) << c.what;
+        if (c.setAside) {
+            EXPECT_EQ(testsupport::readFileBytes(userFolder() / "settings.dat.bad"), c.bytes) << c.what;
+            EXPECT_TRUE(contains(logText(), "settings.dat was set aside as ")) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(userFolder() / "settings.dat.bad")) << c.what;
+        }
+    }
 }
 
 TEST_F(GameAppRunTest, SavedSettingsAreLoadedAtTheNextStart) {
