@@ -91,6 +91,10 @@ constexpr DefaultAction DEFAULT_ACTIONS[] = {
 };
 static_assert(std::size(DEFAULT_ACTIONS) == 18);
 
+// The text of a damaged data pack, also shown for a start-up failure that has no text of its
+// own (the splash image or the menus cannot be made), so that no failure ends silently.
+constexpr const char* DATA_CORRUPT_TEXT = "Data file is corrupt, please reset or re-install.";
+
 constexpr const char* FONT_FILES[4] = {
     "fonts\\BreakawayCapsSSK 24.bmp",
     "fonts\\Trebuchet MS 14 bold outlined.bmp",
@@ -172,6 +176,11 @@ void GameApp::setFatalError(const char* format, ...) {
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     fatalError = String(buffer);
+    failed = true;
+}
+
+int GameApp::exitCode(HRESULT runResult) const {
+    return failed || (runResult < 0 && !toolRan) ? 1 : 0;
 }
 
 void GameApp::formatFatalText(char (&out)[1024]) const {
@@ -230,6 +239,7 @@ HRESULT GameApp::configure() {
         const char* name = toolArgument(at, "-sequence");
         sequencePackage(name);
         writeLog("Package %s sequenced.\n", name);
+        toolRan = true;
         return E_FAIL;
     }
     if (const char* at = std::strstr(commandLine, "-shot")) {
@@ -240,6 +250,7 @@ HRESULT GameApp::configure() {
         renderHeight = 480;
         makePackageShots(name, 5, 30, 502, 196);
         writeLog("Package %s shots output.\n", name);
+        toolRan = true;
         return E_FAIL;
     }
 
@@ -298,6 +309,7 @@ HRESULT GameApp::configure() {
             // The loop never runs, so the text is shown here as the shutdown hook would.
             char message[1024];
             formatFatalText(message);
+            writeLog("Fatal error: %s\n", fatalError.cStr());
             MessageBoxA(nullptr, message, "Error", MB_SETFOREGROUND | MB_ICONERROR);
             setFatalError(nullptr);
             return E_FAIL;
@@ -320,6 +332,9 @@ HRESULT GameApp::start() {
     }
     Bitmap* splash = nullptr;
     if (!getImage("panels\\c512.jpg", &splash)) {
+        // The image comes from the data pack: without it the pack is damaged.
+        writeLog("The splash screen could not be loaded.\n");
+        setFatalError("%s", DATA_CORRUPT_TEXT);
         return E_FAIL;
     }
     splashPanel = splash;
@@ -432,6 +447,7 @@ bool GameApp::initOnce() {
     }
 
     if (!buildMenus()) {
+        setFatalError("%s", DATA_CORRUPT_TEXT);
         return false;
     }
     setScreen(SCREEN_LOADED);
@@ -459,7 +475,7 @@ bool GameApp::checkDataPack() {
         }
     }
     if (checksum != DATA_PACK_CHECKSUM) {
-        setFatalError("Data file is corrupt, please reset or re-install.");
+        setFatalError("%s", DATA_CORRUPT_TEXT);
         quitGame();
         return false;
     }
@@ -475,6 +491,7 @@ int GameApp::shutdown() {
     if (fatalError.length > 0) {
         char message[1024];
         formatFatalText(message);
+        writeLog("Fatal error: %s\n", fatalError.cStr());
         setError(message, 0);
         fatalError.clear();
     }

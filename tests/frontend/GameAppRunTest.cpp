@@ -1,7 +1,7 @@
 // The whole game application driven in-process, frame by frame with the stepped clock and
 // synthetic messages: the way from the splash to the title and into play and back, the ends
-// of the program when the data pack is missing, of the wrong size or damaged, and the rule
-// that decides whether "settings.dat" is saved.
+// of the program (box, log line, exit code) when the data pack is missing, of the wrong size
+// or damaged, and the rules for "settings.dat": when it is saved, and when it is set aside.
 #include "GameAppTestSupport.h"
 
 #include "framework/SerialStream.h"
@@ -9,8 +9,8 @@
 #include "frontend/state/LanguageTable.h"
 #include "frontend/state/SettingsFile.h"
 #include "game/play/GameMode.h"
-#include "game/play/LevelEnd.h"
 #include "game/world/GameObject.h"
+#include "game/play/LevelEnd.h"
 #include "game/world/WorldList.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/ScreenBitmaps.h"
@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace gameapptest;
@@ -86,7 +87,7 @@ TEST_F(GameAppRunTest, SplashThenLoadedThenTitleThenClosedCleanly) {
             a.send(WM_CLOSE);
         }
     };
-    EXPECT_EQ(runApp(app), 0);
+    EXPECT_EQ(app.exitCode(runApp(app)), 0);
     ASSERT_TRUE(titleChecked);
     EXPECT_TRUE(startedFullScreen);
 
@@ -152,7 +153,7 @@ TEST_F(GameAppRunTest, FullScreenKeyTogglesAndTheBackKeyOnTheTitleEndsTheGame) {
             a.send(WM_KEYDOWN, VK_ESCAPE);
         }
     };
-    EXPECT_EQ(runApp(app), 0);
+    EXPECT_EQ(app.exitCode(runApp(app)), 0);
     EXPECT_EQ(fullScreenBefore, 1);
     EXPECT_EQ(fullScreenAfter, 0);
     EXPECT_EQ(app.frames, framesAtEscape);
@@ -236,7 +237,9 @@ TEST_F(GameAppRunTest, ACommandLineToolRunsAndEndsWithoutAWindow) {
     for (const char* tool : {"-shot", "-sequence"}) {
         platform::setCommandLineText((std::string("\"quib\" ") + tool + " Main").c_str());
         ScriptedGameApp app(clock);
-        EXPECT_LT(runApp(app), 0) << tool;
+        const HRESULT result = runApp(app);
+        EXPECT_LT(result, 0) << tool;
+        EXPECT_EQ(app.exitCode(result), 0) << tool << ": a tool's run is a clean end";
         EXPECT_EQ(app.frames, 0);
         EXPECT_EQ(app.window, nullptr);
         const std::string line =
@@ -248,7 +251,9 @@ TEST_F(GameAppRunTest, ACommandLineToolRunsAndEndsWithoutAWindow) {
 TEST_F(GameAppRunTest, MissingDataPackShowsLanguageStringsZeroAndOneAndEnds) {
     installContent(false);
     ScriptedGameApp app(clock);
-    EXPECT_LT(runApp(app), 0);
+    const HRESULT result = runApp(app);
+    EXPECT_LT(result, 0);
+    EXPECT_EQ(app.exitCode(result), 1);
     EXPECT_EQ(app.frames, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, languageTable.text(0).cStr());
@@ -261,7 +266,9 @@ TEST_F(GameAppRunTest, PackOfTheWrongSizeTwiceEndsWithTheReinstallText) {
     installContent(true, true);
     damagePack(contentFolder() / "zorp.pak", true);
     ScriptedGameApp app(clock);
-    EXPECT_LT(runApp(app), 0);
+    const HRESULT result = runApp(app);
+    EXPECT_LT(result, 0);
+    EXPECT_EQ(app.exitCode(result), 1);
     EXPECT_EQ(app.frames, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
@@ -274,7 +281,9 @@ TEST_F(GameAppRunTest, DamagedContentEndsAfterTheRetriesWithTheCorruptText) {
     installContent(true, true);
     damagePack(contentFolder() / "zorp.pak", false);
     ScriptedGameApp app(clock);
-    EXPECT_EQ(runApp(app), 0);
+    const HRESULT result = runApp(app);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(app.exitCode(result), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
               "Quib's Zorp Brikzap Demo v2.1\r\nData file is corrupt, please reset or re-install.");
@@ -288,6 +297,87 @@ TEST_F(GameAppRunTest, DamagedContentEndsAfterTheRetriesWithTheCorruptText) {
     }
     EXPECT_EQ(retries, 10u);
     EXPECT_EQ(countOf(app.screens, SCREEN_TITLE), 0);
+}
+
+// Where the splash image's entry lies in the pack's index.
+struct IndexPlace {
+    size_t indexEnd = 0; // first byte after the index
+    size_t nameAt = 0;   // the entry's first (inverted) name byte
+    size_t sizeAt = 0;   // its inverted size field
+    uint32_t size = 0;
+};
+
+IndexPlace findIndexEntry(const std::string& pack, const std::string& wanted) {
+    IndexPlace place;
+    uint32_t count = 0;
+    std::memcpy(&count, pack.data(), 4);
+    size_t at = 5;
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t nameAt = at;
+        std::string name;
+        while (pack[at] != '\0') {
+            name.push_back(static_cast<char>(~pack[at++]));
+        }
+        ++at;
+        uint32_t size = 0;
+        std::memcpy(&size, pack.data() + at, 4);
+        if (name == wanted) {
+            place.nameAt = nameAt;
+            place.sizeAt = at;
+            place.size = ~size;
+        }
+        at += 8;
+    }
+    place.indexEnd = at;
+    return place;
+}
+
+void putInvertedU32(std::string& bytes, size_t at, uint32_t value) {
+    value = ~value;
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+
+// A damaged index used to end the game at once, silently and with exit code 0 (the splash
+// image fails before the checksum is looked at). Each damage now ends it with the box of a
+// corrupt data file, a log line and exit code 1.
+TEST_F(GameAppRunTest, ADamagedPackIndexEndsWithTheCorruptTextAndAFailureCode) {
+    installContent(true, true);
+    const fs::path packPath = contentFolder() / "zorp.pak";
+    const std::string intact = testsupport::readFileBytes(packPath);
+    const IndexPlace splash = findIndexEntry(intact, "panels\\c512.jpg");
+    ASSERT_NE(splash.sizeAt, 0u);
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"index bytes zeroed", [&](std::string& b) { std::fill_n(b.begin(), splash.indexEnd, '\0'); }},
+        {"an entry's size past the end",
+         [&](std::string& b) { putInvertedU32(b, splash.sizeAt, static_cast<uint32_t>(b.size())); }},
+        {"the entry renamed", [&](std::string& b) { b[splash.nameAt] = static_cast<char>(~'q'); }},
+        {"the entry cut short", [&](std::string& b) { putInvertedU32(b, splash.sizeAt, 64); }},
+    };
+    for (const Case& c : cases) {
+        std::string damaged = intact;
+        c.damage(damaged);
+        ASSERT_EQ(damaged.size(), intact.size()) << "the pack keeps its size: " << c.what;
+        { std::ofstream(packPath, std::ios::binary | std::ios::trunc) << damaged; }
+        resetFileLayer();
+        boxes.clear();
+        ScriptedGameApp app(clock);
+        const HRESULT result = runApp(app);
+        EXPECT_EQ(app.exitCode(result), 1) << c.what;
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].text,
+                  "Quib's Zorp Brikzap Demo v2.1\r\nData file is corrupt, please reset or re-install.")
+            << c.what;
+        EXPECT_EQ(boxes[0].caption, "Error") << c.what;
+        const std::string log = logText();
+        EXPECT_TRUE(contains(log, "The splash screen could not be loaded.\n")) << c.what;
+        EXPECT_TRUE(contains(log, "Fatal error: Data file is corrupt, please reset or re-install.\n"))
+            << c.what;
+        EXPECT_FALSE(contains(log, "Loaded splash screen.\n")) << c.what;
+    }
 }
 
 // ---- The settings-save rule ----
