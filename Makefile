@@ -36,9 +36,9 @@ bench: build
 content-preview: build
 	@$(BUILD)/bin/contentpreview $(BUILD)/content/zorp.pak $(BUILD)/content-preview.jpg
 
-# libFuzzer runs (clang), in their own tree build/fuzz; FUZZ_SECONDS bounds each target.
+# libFuzzer runs (clang), in their own tree build-fuzz; FUZZ_SECONDS bounds each target.
 fuzz:
 	@sh scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-fuzz
