@@ -17,23 +17,9 @@ import sys
 import tempfile
 import time
 
+from quib_e2e import fail, quib_environment, read, user_folder
+
 CORRUPT_LINE = "Fatal error: Data file is corrupt, please reset or re-install.\n"
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().decode("latin-1")
-    except OSError:
-        return ""
-
-
-def fail(message, log=""):
-    print("FAIL:", message)
-    if log:
-        print("---- log.txt ----")
-        print(log)
-    sys.exit(1)
 
 
 def children(pid):
@@ -72,19 +58,8 @@ def zero_index(pack):
 
 class Run:
     def __init__(self, quib, content, home, extra_env=None):
-        self.env = dict(os.environ)
-        self.env.update({
-            "HOME": home,
-            "XDG_DATA_HOME": os.path.join(home, "data"),
-            "XDG_CONFIG_HOME": os.path.join(home, "config"),
-            "XDG_CACHE_HOME": os.path.join(home, "cache"),
-            "LC_ALL": "C",
-            "SDL_VIDEODRIVER": "x11",
-            "SDL_AUDIODRIVER": "dummy",
-        })
-        self.env.update(extra_env or {})
-        self.log_path = os.path.join(home, "data", "Corvane512 Graphics", "Quib's Zorp Brikzap Demo", "log.txt")
-        self.program = subprocess.Popen([quib], cwd=content, env=self.env)
+        self.log_path = os.path.join(user_folder(home), "log.txt")
+        self.program = subprocess.Popen([quib], cwd=content, env=quib_environment(home, extra_env))
 
     def log(self):
         return read(self.log_path)
