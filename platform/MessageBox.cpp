@@ -87,15 +87,15 @@ public:
                 ::pthread_atfork(nullptr, nullptr, inForkedChild);
             }
         });
-        if (boxState == nullptr || boxOwner.load() != 0) {
+        pid_t none = 0;
+        if (boxState == nullptr || !boxOwner.compare_exchange_strong(none, ::getpid())) {
             return; // no shared page, or a box already watched (on another thread)
         }
         active = true;
+        boxThread = ::pthread_self();
         boxState->child.store(0);
         boxState->answered.store(0);
         stopPending = 0;
-        boxThread = ::pthread_self();
-        boxOwner.store(::getpid());
         struct sigaction action {};
         action.sa_sigaction = onStopSignal;
         action.sa_flags = SA_SIGINFO;
