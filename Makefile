@@ -41,9 +41,9 @@ sound-preview: build
 	@rm -rf $(BUILD)/sound-preview
 	@$(BUILD)/bin/soundpreview $(BUILD)/content/zorp.pak $(BUILD)/sound-preview
 
-# libFuzzer runs (clang), in their own tree build/fuzz; FUZZ_SECONDS bounds each target.
+# libFuzzer runs (clang), in their own tree build-fuzz; FUZZ_SECONDS bounds each target.
 fuzz:
 	@sh scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-fuzz

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <unordered_map>
 
 namespace {
@@ -28,26 +29,56 @@ void putU32(std::string& out, uint32_t v, bool inverted) {
     }
 }
 
-bool collectUnder(const std::string& folder, const std::string& prefix, std::vector<PackInput>& inputs,
-                  std::string& error) {
+// True when the resolved path lies inside the resolved root folder.
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& root) {
+    const std::filesystem::path relative = path.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// Only regular files are packed. A link is followed when it leads to one inside the root;
+// a link out of the root, to a folder, or to nothing, and a pipe, device or socket, are
+// errors naming the path. Nothing is opened here: the kind comes from the entry itself.
+bool collectUnder(const std::string& folder, const std::string& prefix, const std::filesystem::path& root,
+                  std::vector<PackInput>& inputs, std::string& error) {
     std::vector<platform::FolderEntry> entries;
     if (!platform::listFolder(folder, entries)) {
         error = "cannot read folder " + folder;
         return false;
     }
     for (const auto& entry : entries) {
+        std::string path = folder + "/" + entry.name;
         if (entry.name.find('\\') != std::string::npos) {
-            error = "file name holds a backslash: " + folder + "/" + entry.name;
+            error = "file name holds a backslash: " + path;
             return false;
         }
-        std::string path = folder + "/" + entry.name;
         std::string name = prefix + entry.name;
-        if (entry.isFolder) {
-            if (!collectUnder(path, name + "\\", inputs, error)) {
+        std::error_code ec;
+        std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+        if (std::filesystem::is_symlink(status)) {
+            const std::filesystem::path target = std::filesystem::canonical(path, ec);
+            if (ec) {
+                error = "link to nothing: " + path;
                 return false;
             }
-        } else {
+            if (!isInside(target, root)) {
+                error = "link leaves the folder being packed: " + path + " -> " + target.string();
+                return false;
+            }
+            status = std::filesystem::status(target, ec);
+            if (!std::filesystem::is_regular_file(status)) {
+                error = "link to something other than a file: " + path;
+                return false;
+            }
             inputs.push_back({name, path});
+        } else if (std::filesystem::is_directory(status)) {
+            if (!collectUnder(path, name + "\\", root, inputs, error)) {
+                return false;
+            }
+        } else if (std::filesystem::is_regular_file(status)) {
+            inputs.push_back({name, path});
+        } else {
+            error = "not a regular file: " + path;
+            return false;
         }
     }
     return true;
@@ -81,6 +112,12 @@ bool writePack(std::string_view outputPath, std::span<const PackInput> inputs, s
     std::vector<uint32_t> sizes;
     uint64_t indexBytes = PACK_HEADER_BYTES;
     for (const PackInput& input : inputs) {
+        // Checked before anything opens it: opening a pipe would wait for a writer.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(platform::toNativePath(input.path), ec)) {
+            error = "not a regular file: " + input.path + " for entry " + input.name;
+            return false;
+        }
         int64_t size = platform::fileSize(input.path);
         if (size < 0) {
             error = "cannot read " + input.path + " for entry " + input.name;
@@ -154,7 +191,13 @@ bool collectPackFolder(std::string_view root, std::vector<PackInput>& inputs, st
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
     }
-    if (!collectUnder(folder, "", inputs, error)) {
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(folder, ec);
+    if (ec) {
+        error = "cannot read folder " + folder;
+        return false;
+    }
+    if (!collectUnder(folder, "", resolved, inputs, error)) {
         return false;
     }
     std::sort(inputs.begin(), inputs.end(),

@@ -19,11 +19,14 @@ struct PackInput {
 std::string checkPackNames(std::span<const PackInput> inputs);
 
 // Writes the pack with the entries in the given order. False with a message when a name is
-// refused, an input cannot be read or the output cannot be written (no partial pack is left).
+// refused, an input is not a regular file or cannot be read, or the output cannot be written
+// (no partial pack is left).
 bool writePack(std::string_view outputPath, std::span<const PackInput> inputs, std::string& error);
 
 // Every file under root, named by its path relative to root with folders joined by
-// backslashes, sorted by that name (byte order).
+// backslashes, sorted by that name (byte order). Regular files only: a link is packed as the
+// file it leads to inside root; a link leaving root, to a folder or to nothing, and any pipe,
+// device or socket, fail with a message naming it.
 bool collectPackFolder(std::string_view root, std::vector<PackInput>& inputs, std::string& error);
 
 // A list of entries, one a line: the entry name, a TAB, the file's path. Empty lines are

@@ -495,6 +495,6 @@ StartupRecord gameStartupRecord(HINSTANCE instance) {
 
 int WinMain(HINSTANCE instance, HINSTANCE, const char*, int) {
     installCrashFilter();
-    gameApp.run(gameStartupRecord(instance));
-    return 0;
+    const HRESULT result = gameApp.run(gameStartupRecord(instance));
+    return gameApp.exitCode(result);
 }

@@ -91,6 +91,9 @@ public:
 
     // ---- Start-up and shutdown ----
     bool initOnce();
+    // The program's exit code once run has returned its result: 0 for a clean end and after a
+    // command-line tool; 1 when start-up failed or a fatal error ended the game.
+    int exitCode(HRESULT runResult) const;
     bool checkDataPack();
     // Formats at most 1023 characters into fatalError; null empties it.
     void setFatalError(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -187,6 +190,10 @@ public:
     bool settingsSaveAllowed = true;
     // The next effect of the title screen's one-at-a-time preload.
     int preloadSoundIndex = 0;
+    // A command-line tool ran in place of the game (its end is a clean one).
+    bool toolRan = false;
+    // Start-up failed or a fatal error ends the game: the program ends with a failure code.
+    bool failed = false;
 
 private:
     // Sets quitting and stops the statistics worker and the arcs: the next hook ends the loop.
@@ -236,5 +243,5 @@ extern float presentSecondsAverage;
 // The game's start-up record: the title, windowed until configured, the icon; a null instance
 // is replaced by a token of the program's own.
 StartupRecord gameStartupRecord(HINSTANCE instance);
-// The program's entry: runs gameApp with the start-up record; returns 0.
+// The program's entry: runs gameApp with the start-up record; returns its exit code.
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showFlag);

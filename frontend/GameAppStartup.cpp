@@ -92,6 +92,10 @@ constexpr DefaultAction DEFAULT_ACTIONS[] = {
 };
 static_assert(std::size(DEFAULT_ACTIONS) == 18);
 
+// The text of a damaged data pack, also shown for a start-up failure that has no text of its
+// own (the splash image or the menus cannot be made), so that no failure ends silently.
+constexpr const char* DATA_CORRUPT_TEXT = "Data file is corrupt, please reset or re-install.";
+
 constexpr const char* FONT_FILES[4] = {
     "fonts\\BreakawayCapsSSK 24.bmp",
     "fonts\\Trebuchet MS 14 bold outlined.bmp",
@@ -173,6 +177,11 @@ void GameApp::setFatalError(const char* format, ...) {
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     fatalError = String(buffer);
+    failed = true;
+}
+
+int GameApp::exitCode(HRESULT runResult) const {
+    return failed || (runResult < 0 && !toolRan) ? 1 : 0;
 }
 
 void GameApp::formatFatalText(char (&out)[1024]) const {
@@ -234,6 +243,7 @@ HRESULT GameApp::configure() {
         const char* name = toolArgument(at, "-sequence");
         sequencePackage(name);
         writeLog("Package %s sequenced.\n", name);
+        toolRan = true;
         return E_FAIL;
     }
     if (const char* at = std::strstr(commandLine, "-shot")) {
@@ -246,6 +256,7 @@ HRESULT GameApp::configure() {
         // The tool's own back buffer; a later run attaches the window's.
         screenBitmap.release();
         writeLog("Package %s shots output.\n", name);
+        toolRan = true;
         return E_FAIL;
     }
 
@@ -271,6 +282,11 @@ HRESULT GameApp::configure() {
     const bool settingsHadContent = platform::fileSize(settingsPath.view()) > 0;
     const int loaded = loadSettingsFile(*this);
     settingsSaveAllowed = settingsMayBeSaved(loaded, settingsHadContent);
+    if (loaded == 0 && settingsHadContent) {
+        // Not a settings file (a wrong magic number): kept aside before the defaults are
+        // saved in its place, and kept where it is when that cannot be done.
+        settingsSaveAllowed = setFileAside(settingsPath);
+    }
     writeLog(loaded > 0 ? "Loaded settings.\n" : "Using default settings.\n");
     writeLog("Using seed %u.\n", seed);
 
@@ -299,6 +315,7 @@ HRESULT GameApp::configure() {
             // The loop never runs, so the text is shown here as the shutdown hook would.
             char message[1024];
             formatFatalText(message);
+            writeLog("Fatal error: %s\n", fatalError.cStr());
             MessageBoxA(nullptr, message, "Error", MB_SETFOREGROUND | MB_ICONERROR);
             setFatalError(nullptr);
             return E_FAIL;
@@ -321,6 +338,9 @@ HRESULT GameApp::start() {
     }
     Bitmap* splash = nullptr;
     if (!getImage("panels\\c512.jpg", &splash)) {
+        // The image comes from the data pack: without it the pack is damaged.
+        writeLog("The splash screen could not be loaded.\n");
+        setFatalError("%s", DATA_CORRUPT_TEXT);
         return E_FAIL;
     }
     splashPanel = splash;
@@ -433,6 +453,7 @@ bool GameApp::initOnce() {
     }
 
     if (!buildMenus()) {
+        setFatalError("%s", DATA_CORRUPT_TEXT);
         return false;
     }
     setScreen(SCREEN_LOADED);
@@ -460,7 +481,7 @@ bool GameApp::checkDataPack() {
         }
     }
     if (checksum != DATA_PACK_CHECKSUM) {
-        setFatalError("Data file is corrupt, please reset or re-install.");
+        setFatalError("%s", DATA_CORRUPT_TEXT);
         quitGame();
         return false;
     }
@@ -476,6 +497,7 @@ int GameApp::shutdown() {
     if (fatalError.length > 0) {
         char message[1024];
         formatFatalText(message);
+        writeLog("Fatal error: %s\n", fatalError.cStr());
         setError(message, 0);
         fatalError.clear();
     }

@@ -260,6 +260,7 @@ bool GameApp::runScreenFrame() {
         if (initPending && frameCounter != 0) {
             if (!initOnce()) {
                 writeLog("One time init failed.\n");
+                failed = true;
                 quitGame();
                 return false;
             }

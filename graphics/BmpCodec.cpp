@@ -1,6 +1,7 @@
 // BMP decoding from memory and 24-bit BMP writing.
 #include "graphics/BmpCodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 
 namespace {
 
-// The reader assumes the fixed layout: 14-byte file header, 40-byte info header, palette.
+// The 14-byte file header and the smallest info header read here (40 bytes), as written.
+constexpr std::size_t FILE_HEADER_SIZE = 14;
 constexpr std::size_t HEADERS_SIZE = 54;
 
 uint16_t readU16(const uint8_t* p) {
@@ -92,9 +94,17 @@ HRESULT decodeBmp(const uint8_t* bytes, std::size_t size, uint32_t** outPixels, 
     if (bytes == nullptr || size < HEADERS_SIZE || bytes[0] != 'B' || bytes[1] != 'M') {
         return E_FAIL;
     }
+    const uint32_t pixelOffset = readU32(bytes + 10);
+    // The 40-byte info header and the larger ones other programs write (108 and 124 bytes)
+    // begin alike; the palette follows the header, whatever its size.
+    const uint32_t infoSize = readU32(bytes + 14);
+    if (infoSize < HEADERS_SIZE - FILE_HEADER_SIZE || infoSize > size - FILE_HEADER_SIZE) {
+        return E_FAIL;
+    }
     const auto width = static_cast<int32_t>(readU32(bytes + 18));
     const auto height = static_cast<int32_t>(readU32(bytes + 22));
     const uint16_t depth = readU16(bytes + 28);
+    // Only uncompressed files: bit-field masks (3) and run-length codes are refused.
     if (readU32(bytes + 30) != 0 || !isSupportedDepth(depth)) {
         return E_FAIL;
     }
@@ -109,23 +119,27 @@ HRESULT decodeBmp(const uint8_t* bytes, std::size_t size, uint32_t** outPixels, 
         return E_FAIL;
     }
 
-    std::size_t position = HEADERS_SIZE;
+    // The rows start where the file header says, which may leave a gap after the palette.
+    const std::size_t paletteStart = FILE_HEADER_SIZE + infoSize;
+    if (pixelOffset < paletteStart || pixelOffset > size) {
+        return E_FAIL;
+    }
     uint32_t palette[256] = {};
     if (depth <= 8) {
-        // The full 2^depth entries are always there, whatever the header's colour count says.
-        const std::size_t entries = std::size_t{1} << depth;
-        if (size - position < entries * 4) {
-            return E_FAIL;
-        }
+        // As many entries as the header's colour count gives (all 2^depth when it is 0),
+        // never more than lie before the rows; indexes past them show black.
+        const std::size_t colours = readU32(bytes + 46);
+        const std::size_t entries = std::min({colours != 0 ? colours : std::size_t{256},
+                                              std::size_t{1} << depth, (pixelOffset - paletteStart) / 4});
         for (std::size_t i = 0; i < entries; ++i) {
-            const uint8_t* entry = bytes + position + 4 * i;
+            const uint8_t* entry = bytes + paletteStart + 4 * i;
             palette[i] = rgb(entry[2], entry[1], entry[0]);
         }
-        position += entries * 4;
     }
 
     // Each stored row is padded to a multiple of 4 bytes; the last row's padding may be
     // missing, since it is never read.
+    const std::size_t position = pixelOffset;
     const uint64_t rowData = (uint64_t{columns} * depth + 7) / 8;
     const uint64_t rowStride = (rowData + 3) & ~uint64_t{3};
     if (size - position < rowStride * (rows - 1) + rowData) {

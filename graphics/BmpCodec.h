@@ -9,11 +9,13 @@
 
 class Bitmap;
 
-// Decodes the BMP file image bytes[0..size) (14-byte file header, 40-byte info header,
-// the full palette of 2^depth entries for depths up to 8, then the rows; depths 1, 4, 8,
-// 16, 24 and 32, compression 0). Returns 0 with a new buffer of width x height pixels, top
-// row first; E_FAIL for anything else, also for a header whose sizes cannot be right or
-// whose palette or rows reach past size; E_OUTOFMEMORY. On failure no buffer is returned.
+// Decodes the BMP file image bytes[0..size): the 14-byte file header, an info header of 40
+// bytes or more (the 108- and 124-byte ones included), the palette of depths up to 8 with as
+// many entries as the header's colour count gives (2^depth when it is 0), then the rows from
+// the file header's pixel-data offset; depths 1, 4, 8, 16, 24 and 32, compression 0 only.
+// Returns 0 with a new buffer of width x height pixels, top row first; E_FAIL for anything
+// else, also for a header whose sizes cannot be right or whose palette or rows reach past
+// size; E_OUTOFMEMORY. On failure no buffer is returned.
 // The buffer comes from Bitmap::allocatePixels: hand it to Bitmap::attach, or give it back
 // with Bitmap::freePixels.
 HRESULT decodeBmp(const uint8_t* bytes, std::size_t size, uint32_t** outPixels, int* outWidth,

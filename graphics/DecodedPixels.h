@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// Largest image a decoder accepts (width x height). A header asking for more is taken as
-// damaged rather than trusted with an allocation of its own choosing.
-constexpr uint64_t MAX_DECODED_PIXELS = uint64_t{1} << 26;
+// Largest image a decoder accepts (width x height, 4096 x 4096). A header asking for more is
+// taken as damaged rather than trusted with an allocation of its own choosing; the game's
+// own images and screenshots are far smaller.
+constexpr uint64_t MAX_DECODED_PIXELS = uint64_t{1} << 24;
 
 // A zero-filled buffer of width x height pixels from Bitmap::allocatePixels, so a
 // Bitmap can adopt it with attach() and rows a decoder never reaches are black.

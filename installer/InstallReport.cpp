@@ -68,9 +68,14 @@ bool isValidEmail(const char* text) {
 }
 
 HRESULT downloadTextFile(const char* url, char* buffer, int capacity) {
+    if (capacity <= 1) {
+        return E_OUTOFMEMORY; // no room for a byte beside the terminating NUL
+    }
     auto cacheFile = std::make_unique<char[]>(CACHE_PATH_CAPACITY);
+    // No more is taken than the buffer holds with its NUL: a server that sends without end
+    // fills neither the disk nor the buffer.
     HRESULT result = platform::URLDownloadToCacheFileA(nullptr, url, cacheFile.get(), CACHE_PATH_CAPACITY, 0,
-                                                       &reportAbort);
+                                                       &reportAbort, static_cast<uint64_t>(capacity) - 1);
     if (FAILED(result)) {
         return result;
     }
@@ -153,8 +158,10 @@ void sendInstallReport(const char* name, const char* email, bool optIn) {
     ReportUrl report = buildReportUrl(baseAddress, nameText.c_str(), emailText.c_str(), optIn, extraQuery);
     platform::OutputDebugStringA(("C512 ContactInfo URL: " + report.logged + "\n").c_str());
     auto cacheFile = std::make_unique<char[]>(CACHE_PATH_CAPACITY);
+    // The answer is not read; it is bounded like the base address all the same.
     if (SUCCEEDED(platform::URLDownloadToCacheFileA(nullptr, report.url.c_str(), cacheFile.get(),
-                                                    CACHE_PATH_CAPACITY, 0, &reportAbort))) {
+                                                    CACHE_PATH_CAPACITY, 0, &reportAbort,
+                                                    REPORT_BUFFER_SIZE))) {
         platform::deleteDownloadCacheFile(cacheFile.get());
     }
     platform::OutputDebugStringA("DONE\n");

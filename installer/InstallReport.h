@@ -19,7 +19,8 @@ constexpr int REPORT_BUFFER_SIZE = 1024;
 bool isValidEmail(const char* text);
 
 // Downloads the URL into a cache file, reads that file into the buffer and deletes it; the
-// first failure comes back.
+// first failure comes back. An answer that cannot fit the buffer with a NUL after it
+// (capacity - 1 bytes) is cut off as soon as it passes that size: E_OUTOFMEMORY.
 HRESULT downloadTextFile(const char* url, char* buffer, int capacity);
 
 // The address of the base-address file on the maker's web site: the host is a build setting

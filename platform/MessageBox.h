@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-// IDOK, IDCANCEL, IDYES or IDNO; 0 when no box could be shown.
+// IDOK, IDCANCEL, IDYES or IDNO; 0 when no box could be shown. A SIGTERM or SIGINT while the
+// box is up answers it as Escape or the close box would (Cancel, No, or the only button), and
+// the signal is then handled as it would have been without the box.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT style);
 
 // What a box shows, worked out from the call alone.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,12 +32,54 @@ struct CurlDeleter {
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 
+// The cache files this process made and has not deleted yet, in fixed slots, so that a
+// program ending in the middle of a download can remove them, from a signal handler too.
+constexpr int TRACKED_FILES = 8;
+struct TrackedFile {
+    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 holds a path
+    char path[PATH_MAX];
+};
+TrackedFile trackedFiles[TRACKED_FILES];
+// Set by removeDownloadsInProgress: the program is ending, no download starts any more.
+std::atomic<bool> downloadsClosed{false};
+
+// False when the file must go at once: the program began to end while it was being made.
+bool trackFile(const std::string& path) {
+    if (path.size() < PATH_MAX) {
+        for (TrackedFile& slot : trackedFiles) {
+            int expected = 0;
+            if (slot.state.compare_exchange_strong(expected, 1)) {
+                std::memcpy(slot.path, path.c_str(), path.size() + 1);
+                slot.state.store(2);
+                break;
+            }
+        }
+    }
+    // Checked after the slot is filled: either this sees the flag or the clean-up sees the slot.
+    return !downloadsClosed.load();
+}
+
+void untrackFile(const std::string& path) {
+    for (TrackedFile& slot : trackedFiles) {
+        if (slot.state.load() == 2 && path == slot.path) {
+            slot.state.store(0);
+            return;
+        }
+    }
+}
+
 // The download target: an open file descriptor, closed (and the file removed unless kept)
 // when the object goes.
 class CacheFile {
 public:
     explicit CacheFile(const std::string& folder) : path(folder + "/dl-XXXXXX") {
         fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd >= 0 && !trackFile(path)) {
+            ::close(fd);
+            fd = -1;
+            ::unlink(path.c_str());
+            untrackFile(path);
+        }
     }
     ~CacheFile() {
         if (fd >= 0) {
@@ -45,6 +88,7 @@ public:
         if (fd >= 0 || closed) {
             if (!kept) {
                 ::unlink(path.c_str());
+                untrackFile(path);
             }
         }
     }
@@ -52,7 +96,13 @@ public:
     CacheFile& operator=(const CacheFile&) = delete;
 
     bool isOpen() const { return fd >= 0; }
+    // Refuses (and notes) a write that would take the file past the limit; 0 is no limit.
     bool write(const char* data, size_t size) {
+        if (limit > 0 && size > limit - written) {
+            tooLarge = true;
+            return false;
+        }
+        written += size;
         while (size > 0) {
             ssize_t put = ::write(fd, data, size);
             if (put < 0 && errno == EINTR) {
@@ -75,6 +125,9 @@ public:
     void keep() { kept = true; }
 
     std::string path;
+    uint64_t limit = 0;
+    uint64_t written = 0;
+    bool tooLarge = false;
 
 private:
     int fd = -1;
@@ -181,11 +234,26 @@ bool deleteDownloadCacheFile(const char* path) {
     if (::lstat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return false;
     }
-    return ::unlink(target.c_str()) == 0;
+    if (::unlink(target.c_str()) != 0) {
+        return false;
+    }
+    untrackFile(path);
+    untrackFile(target);
+    return true;
+}
+
+void removeDownloadsInProgress() {
+    downloadsClosed.store(true);
+    for (TrackedFile& slot : trackedFiles) {
+        if (slot.state.load() == 2) {
+            ::unlink(slot.path);
+            slot.state.store(0);
+        }
+    }
 }
 
 HRESULT URLDownloadToCacheFileA(void*, const char* url, char* fileName, DWORD capacity, DWORD,
-                                const std::atomic<bool>* abortFlag) {
+                                const std::atomic<bool>* abortFlag, uint64_t maxBytes) {
     if (fileName && capacity > 0) {
         fileName[0] = '\0';
     }
@@ -204,6 +272,7 @@ HRESULT URLDownloadToCacheFileA(void*, const char* url, char* fileName, DWORD ca
     if (file.path.size() + 1 > capacity) {
         return E_OUTOFMEMORY;
     }
+    file.limit = maxBytes;
     CurlHandle curl(curl_easy_init());
     if (!curl) {
         return E_OUTOFMEMORY;
@@ -224,10 +293,18 @@ HRESULT URLDownloadToCacheFileA(void*, const char* url, char* fileName, DWORD ca
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkAbort);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, abortFlag);
+    if (maxBytes > 0) {
+        // A declared length over the limit is refused before any byte arrives; the write
+        // callback stops a transfer that grows past it.
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    }
     CURLcode code = curl_easy_perform(handle);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     HRESULT result = resultOf(code, status);
+    if (file.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result = E_OUTOFMEMORY;
+    }
     if (!file.finish() && SUCCEEDED(result)) {
         result = E_FAIL;
     }

@@ -6,6 +6,7 @@
 #include "platform/Win32Types.h"
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,10 @@ void netInit();
 // every failure, an HTTP status of 400 or more included, is a negative HRESULT and leaves no
 // file behind (fileName is then ""). The URL is sanitised first (see sanitizeUrl). When
 // abortFlag is given and becomes true, the transfer stops soon after with E_ABORT; it takes
-// the place of the bind-status callback of the Windows call.
+// the place of the bind-status callback of the Windows call. With maxBytes above 0 an answer
+// longer than that is not taken: the transfer stops there with E_OUTOFMEMORY.
 HRESULT URLDownloadToCacheFileA(void* caller, const char* url, char* fileName, DWORD capacity, DWORD reserved,
-                                const std::atomic<bool>* abortFlag = nullptr);
+                                const std::atomic<bool>* abortFlag = nullptr, uint64_t maxBytes = 0);
 
 // TRUE when a network interface other than loopback is up with an address (flags, when
 // given, become INTERNET_CONNECTION_LAN), FALSE otherwise. It does not test that any host
@@ -44,6 +46,10 @@ std::string downloadCacheFolder();
 // Deletes a file only when it lies directly inside the download cache folder; false (and
 // nothing deleted) for any other path, a missing file or a failed delete.
 bool deleteDownloadCacheFile(const char* path);
+// Deletes every cache file this process made and has not deleted yet: those of downloads
+// still running and those handed out but not yet deleted; downloads started afterwards fail.
+// For a program that ends while a download may run; safe to call from a signal handler.
+void removeDownloadsInProgress();
 
 // Debugger output: written to standard error when the environment variable
 // QUIB_DEBUG_OUTPUT is set (and not "0"), dropped otherwise.

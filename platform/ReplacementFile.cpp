@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,31 @@ void syncFolderOf(const std::string& path) {
     }
 }
 
+// Creates a new file "<target>.XXXXXX" beside the target, as mkstemp does, but with the mode
+// an ordinary create gives (0644 less the umask) so the replaced file keeps today's
+// permissions. Each writer gets a name of its own, so two saves of one file never share a
+// temporary file. -1 (and no file) when none can be made.
+int createUniqueTemporary(const std::string& target, std::string& path) {
+    static constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::minstd_rand generator(std::random_device{}());
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof LETTERS) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = target + ".";
+        for (int i = 0; i < 6; ++i) {
+            path += LETTERS[pick(generator)];
+        }
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    path.clear();
+    return -1;
+}
+
 } // namespace
 
 void setReplacementWriteLimit(int64_t bytes) {
@@ -47,13 +73,8 @@ bool ReplacementFile::create(std::string_view target) {
     if (targetPath.empty() || targetPath.back() == '/') {
         return false;
     }
-    tempPath = targetPath + ".tmp";
-    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        tempPath.clear();
-        return false;
-    }
-    return true;
+    fd = createUniqueTemporary(targetPath, tempPath);
+    return fd >= 0;
 }
 
 bool ReplacementFile::write(const void* buffer, size_t n) {

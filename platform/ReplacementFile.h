@@ -17,8 +17,8 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Creates the temporary file in the folder of the target (a Windows-form or native
-    // path); false when it cannot be created.
+    // Creates the temporary file, under a name no other writer uses, in the folder of the
+    // target (a Windows-form or native path); false when it cannot be created.
     bool create(std::string_view target);
     bool isOpen() const { return fd >= 0; }
     // Writes all n bytes; false when any could not be written.

@@ -1,6 +1,7 @@
 // The per-user data folder and the paths of the files kept in it.
 #include "frontend/state/DataFolder.h"
 
+#include "framework/LogFile.h"
 #include "platform/FileSystem.h"
 
 #include <climits>
@@ -85,4 +86,15 @@ String savedGamePath(const String& playerName) {
 
 String settingsFilePath() {
     return perUserPath(String("settings.dat"));
+}
+
+bool setFileAside(const String& path) {
+    const String aside = path + ".bad";
+    platform::deleteFile(aside.view());
+    if (aside.length != path.length + 4 || !platform::moveFileNoReplace(path.view(), aside.view())) {
+        writeLog("Could not set the unusable file %s aside; it is left as it is.\n", path.cStr());
+        return false;
+    }
+    writeLog("The unusable file %s was set aside as %s.\n", path.cStr(), aside.cStr());
+    return true;
 }

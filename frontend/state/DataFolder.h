@@ -21,5 +21,10 @@ String savedGamePath(const String& playerName);
 // The data folder + "settings.dat".
 String settingsFilePath();
 
+// Before a user file the program cannot use is replaced or deleted, it is kept as
+// "<path>.bad" (an older file of that name gives way) and the log says so. False, with a log
+// line, when it could not be moved: the caller must then leave the file as it is.
+bool setFileAside(const String& path);
+
 // The longest path the file system takes (bytes, terminator excluded).
 int maxPathLength();

@@ -161,7 +161,7 @@ void scanPlayersAndPackages() {
         const String& name = *s.playerNames.at(i);
         if (name.length == 0) {
             // ".savedgame" has no player name.
-            changed |= platform::deleteFile((folder + ".savedgame").cStr());
+            changed |= setFileAside(folder + ".savedgame");
             continue;
         }
         const String path = savedGamePath(name);
@@ -174,13 +174,10 @@ void scanPlayersAndPackages() {
             // Files that cannot be loaded are left alone.
             continue;
         }
-        if (old.version == 1 || old.version == 2) {
-            changed |= platform::deleteFile(path.cStr());
-        } else if (old.version == 0) {
-            // Version 0 is no old format but a damaged file: kept aside, not deleted.
-            const String aside = path + ".bad";
-            platform::deleteFile(aside.cStr());
-            changed |= platform::moveFileNoReplace(path.cStr(), aside.cStr());
+        // Old versions (1 and 2) are no longer used, and version 0 is a damaged file: each
+        // leaves the list, kept aside rather than deleted.
+        if (old.version <= 2) {
+            changed |= setFileAside(path);
         }
     }
     if (changed) {

@@ -12,6 +12,8 @@ import sys
 import tempfile
 import time
 
+from quib_e2e import fail, quib_environment, read, user_folder
+
 LOADING_LINES = [
     "Quib's Zorp Brikzap Demo v2.1\n",
     "Window 640 x 480\n",
@@ -25,35 +27,11 @@ LOADING_LINES = [
 SETTINGS_MAGIC = 0xABCD1230
 
 
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().decode("latin-1")
-    except OSError:
-        return ""
-
-
-def fail(message, log):
-    print("FAIL:", message)
-    print("---- log.txt ----")
-    print(log)
-    sys.exit(1)
-
-
 def main():
     quib, content = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     with tempfile.TemporaryDirectory() as home:
-        env = dict(os.environ)
-        env.update({
-            "HOME": home,
-            "XDG_DATA_HOME": os.path.join(home, "data"),
-            "XDG_CONFIG_HOME": os.path.join(home, "config"),
-            "XDG_CACHE_HOME": os.path.join(home, "cache"),
-            "LC_ALL": "C",
-            "SDL_VIDEODRIVER": "x11",
-            "SDL_AUDIODRIVER": "dummy",
-        })
-        user = os.path.join(home, "data", "Corvane512 Graphics", "Quib's Zorp Brikzap Demo")
+        env = quib_environment(home)
+        user = user_folder(home)
         log_path = os.path.join(user, "log.txt")
         program = subprocess.Popen([quib], cwd=content, env=env)
         try:

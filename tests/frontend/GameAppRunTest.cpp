@@ -1,7 +1,7 @@
 // The whole game application driven in-process, frame by frame with the stepped clock and
 // synthetic messages: the way from the splash to the title and into play and back, the ends
-// of the program when the data pack is missing, of the wrong size or damaged, and the rule
-// that decides whether "settings.dat" is saved.
+// of the program (box, log line, exit code) when the data pack is missing, of the wrong size
+// or damaged, and the rules for "settings.dat": when it is saved, and when it is set aside.
 #include "GameAppTestSupport.h"
 
 #include "framework/SerialStream.h"
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace gameapptest;
@@ -87,7 +88,7 @@ TEST_F(GameAppRunTest, SplashThenLoadedThenTitleThenClosedCleanly) {
             a.send(WM_CLOSE);
         }
     };
-    EXPECT_EQ(runApp(app), 0);
+    EXPECT_EQ(app.exitCode(runApp(app)), 0);
     ASSERT_TRUE(titleChecked);
     EXPECT_TRUE(startedFullScreen);
 
@@ -156,7 +157,7 @@ TEST_F(GameAppRunTest, FullScreenKeyTogglesAndTheBackKeyOnTheTitleEndsTheGame) {
             a.send(WM_KEYDOWN, VK_ESCAPE);
         }
     };
-    EXPECT_EQ(runApp(app), 0);
+    EXPECT_EQ(app.exitCode(runApp(app)), 0);
     EXPECT_EQ(fullScreenBefore, 1);
     EXPECT_EQ(fullScreenAfter, 0);
     EXPECT_EQ(app.frames, framesAtEscape);
@@ -240,7 +241,9 @@ TEST_F(GameAppRunTest, ACommandLineToolRunsAndEndsWithoutAWindow) {
     for (const char* tool : {"-shot", "-sequence"}) {
         platform::setCommandLineText((std::string("\"quib\" ") + tool + " Main").c_str());
         ScriptedGameApp app(clock);
-        EXPECT_LT(runApp(app), 0) << tool;
+        const HRESULT result = runApp(app);
+        EXPECT_LT(result, 0) << tool;
+        EXPECT_EQ(app.exitCode(result), 0) << tool << ": a tool's run is a clean end";
         EXPECT_EQ(app.frames, 0);
         EXPECT_EQ(app.window, nullptr);
         const std::string line =
@@ -252,7 +255,9 @@ TEST_F(GameAppRunTest, ACommandLineToolRunsAndEndsWithoutAWindow) {
 TEST_F(GameAppRunTest, MissingDataPackShowsLanguageStringsZeroAndOneAndEnds) {
     installContent(false);
     ScriptedGameApp app(clock);
-    EXPECT_LT(runApp(app), 0);
+    const HRESULT result = runApp(app);
+    EXPECT_LT(result, 0);
+    EXPECT_EQ(app.exitCode(result), 1);
     EXPECT_EQ(app.frames, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, languageTable.text(0).cStr());
@@ -265,7 +270,9 @@ TEST_F(GameAppRunTest, PackOfTheWrongSizeTwiceEndsWithTheReinstallText) {
     installContent(true, true);
     damagePack(contentFolder() / "zorp.pak", true);
     ScriptedGameApp app(clock);
-    EXPECT_LT(runApp(app), 0);
+    const HRESULT result = runApp(app);
+    EXPECT_LT(result, 0);
+    EXPECT_EQ(app.exitCode(result), 1);
     EXPECT_EQ(app.frames, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
@@ -278,7 +285,9 @@ TEST_F(GameAppRunTest, DamagedContentEndsAfterTheRetriesWithTheCorruptText) {
     installContent(true, true);
     damagePack(contentFolder() / "zorp.pak", false);
     ScriptedGameApp app(clock);
-    EXPECT_EQ(runApp(app), 0);
+    const HRESULT result = runApp(app);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(app.exitCode(result), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
               "Quib's Zorp Brikzap Demo v2.1\r\nData file is corrupt, please reset or re-install.");
@@ -292,6 +301,87 @@ TEST_F(GameAppRunTest, DamagedContentEndsAfterTheRetriesWithTheCorruptText) {
     }
     EXPECT_EQ(retries, 10u);
     EXPECT_EQ(countOf(app.screens, SCREEN_TITLE), 0);
+}
+
+// Where the splash image's entry lies in the pack's index.
+struct IndexPlace {
+    size_t indexEnd = 0; // first byte after the index
+    size_t nameAt = 0;   // the entry's first (inverted) name byte
+    size_t sizeAt = 0;   // its inverted size field
+    uint32_t size = 0;
+};
+
+IndexPlace findIndexEntry(const std::string& pack, const std::string& wanted) {
+    IndexPlace place;
+    uint32_t count = 0;
+    std::memcpy(&count, pack.data(), 4);
+    size_t at = 5;
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t nameAt = at;
+        std::string name;
+        while (pack[at] != '\0') {
+            name.push_back(static_cast<char>(~pack[at++]));
+        }
+        ++at;
+        uint32_t size = 0;
+        std::memcpy(&size, pack.data() + at, 4);
+        if (name == wanted) {
+            place.nameAt = nameAt;
+            place.sizeAt = at;
+            place.size = ~size;
+        }
+        at += 8;
+    }
+    place.indexEnd = at;
+    return place;
+}
+
+void putInvertedU32(std::string& bytes, size_t at, uint32_t value) {
+    value = ~value;
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+
+// A damaged index used to end the game at once, silently and with exit code 0 (the splash
+// image fails before the checksum is looked at). Each damage now ends it with the box of a
+// corrupt data file, a log line and exit code 1.
+TEST_F(GameAppRunTest, ADamagedPackIndexEndsWithTheCorruptTextAndAFailureCode) {
+    installContent(true, true);
+    const fs::path packPath = contentFolder() / "zorp.pak";
+    const std::string intact = testsupport::readFileBytes(packPath);
+    const IndexPlace splash = findIndexEntry(intact, "panels\\c512.jpg");
+    ASSERT_NE(splash.sizeAt, 0u);
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"index bytes zeroed", [&](std::string& b) { std::fill_n(b.begin(), splash.indexEnd, '\0'); }},
+        {"an entry's size past the end",
+         [&](std::string& b) { putInvertedU32(b, splash.sizeAt, static_cast<uint32_t>(b.size())); }},
+        {"the entry renamed", [&](std::string& b) { b[splash.nameAt] = static_cast<char>(~'q'); }},
+        {"the entry cut short", [&](std::string& b) { putInvertedU32(b, splash.sizeAt, 64); }},
+    };
+    for (const Case& c : cases) {
+        std::string damaged = intact;
+        c.damage(damaged);
+        ASSERT_EQ(damaged.size(), intact.size()) << "the pack keeps its size: " << c.what;
+        { std::ofstream(packPath, std::ios::binary | std::ios::trunc) << damaged; }
+        resetFileLayer();
+        boxes.clear();
+        ScriptedGameApp app(clock);
+        const HRESULT result = runApp(app);
+        EXPECT_EQ(app.exitCode(result), 1) << c.what;
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].text,
+                  "Quib's Zorp Brikzap Demo v2.1\r\nData file is corrupt, please reset or re-install.")
+            << c.what;
+        EXPECT_EQ(boxes[0].caption, "Error") << c.what;
+        const std::string log = logText();
+        EXPECT_TRUE(contains(log, "The splash screen could not be loaded.\n")) << c.what;
+        EXPECT_TRUE(contains(log, "Fatal error: Data file is corrupt, please reset or re-install.\n"))
+            << c.what;
+        EXPECT_FALSE(contains(log, "Loaded splash screen.\n")) << c.what;
+    }
 }
 
 // ---- The settings-save rule ----
@@ -318,24 +408,43 @@ TEST(GameAppSettingsRule, SavedUnlessAnExistingFileCouldNotBeRead) {
     }
 }
 
-TEST_F(GameAppRunTest, SettingsWithAWrongMagicAreSavedOver) {
-    installContent();
-    fs::create_directories(userFolder());
-    const std::string junk(64, '\x11');
-    { std::ofstream(userFolder() / "settings.dat", std::ios::binary) << junk; }
-    ScriptedGameApp app(clock);
-    app.script = [](ScriptedGameApp& a) {
-        if (a.screen == SCREEN_TITLE) {
-            a.send(WM_CLOSE);
-        }
+// A file that is no settings file is kept as "settings.dat.bad" before the defaults are
+// saved in its place; a file the game can read is loaded and saved as before.
+TEST_F(GameAppRunTest, SettingsFilesTheGameCannotUseAreSetAside) {
+    std::string versionZero("\0\0\0\0", 4);
+    versionZero.append(reinterpret_cast<const char*>(&SETTINGS_MAGIC), 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool setAside;
     };
-    runApp(app);
-    const std::string saved = testsupport::readFileBytes(userFolder() / "settings.dat");
-    ASSERT_GE(saved.size(), 8u);
-    uint32_t magic = 0;
-    std::memcpy(&magic, saved.data() + 4, 4);
-    EXPECT_EQ(magic, SETTINGS_MAGIC);
-    EXPECT_TRUE(contains(logText(), "Saved settings.\n"));
+    const Case cases[] = {
+        {"a wrong magic number", std::string(64, '\x11'), true},
+        {"too short for the magic number", std::string("\x01\0\0", 3), true},
+        {"version 0 with the right magic number", versionZero, false},
+    };
+    installContent();
+    for (const Case& c : cases) {
+        fs::remove_all(temp.path() / "data");
+        fs::create_directories(userFolder());
+        { std::ofstream(userFolder() / "settings.dat", std::ios::binary) << c.bytes; }
+        ScriptedGameApp app(clock);
+        app.script = [](ScriptedGameApp& a) { a.send(WM_CLOSE); };
+        runApp(app);
+        resetFileLayer();
+        const std::string saved = testsupport::readFileBytes(userFolder() / "settings.dat");
+        ASSERT_GE(saved.size(), 8u) << c.what;
+        uint32_t magic = 0;
+        std::memcpy(&magic, saved.data() + 4, 4);
+        EXPECT_EQ(magic, SETTINGS_MAGIC) << c.what;
+        EXPECT_TRUE(contains(logText(), "Saved settings.\n")) << c.what;
+        if (c.setAside) {
+            EXPECT_EQ(testsupport::readFileBytes(userFolder() / "settings.dat.bad"), c.bytes) << c.what;
+            EXPECT_TRUE(contains(logText(), "settings.dat was set aside as ")) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(userFolder() / "settings.dat.bad")) << c.what;
+        }
+    }
 }
 
 TEST_F(GameAppRunTest, SavedSettingsAreLoadedAtTheNextStart) {

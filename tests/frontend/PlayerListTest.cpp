@@ -4,6 +4,7 @@
 #include "frontend/state/PlayerList.h"
 #include "FrontendTestSupport.h"
 #include "framework/Crc32.h"
+#include "framework/LogFile.h"
 #include "framework/SerialStream.h"
 #include "frontend/state/DataFolder.h"
 #include "frontend/state/PlayerProfile.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -269,22 +272,50 @@ TEST_F(PlayerListTest, SwitchAndDeletePlayers) {
     EXPECT_EQ(s.currentPlayerName, first.c_str());
 }
 
-TEST_F(PlayerListTest, ScanRemovesOldSavesAndKeepsDamagedOnesAside) {
+// Old versions and damaged files leave the list but are kept as "<name>.bad", each with a log
+// line; files that do not load stay where they are, and current saves are untouched.
+TEST_F(PlayerListTest, ScanSetsOldAndDamagedSavesAside) {
+    mainLog.setPath((dataDir() / "log.txt").c_str());
     writePlayer("One", 1);
     writePlayer("Two", 2);
     writePlayer("Three", 3);
     writePlayer("Four", 4);
-    writeData("Zero.savedgame", std::string(40, '\0'));
-    writeData("Junk.savedgame", "xy");
-    writeData(".savedgame", std::string("\x04\0\0\0", 4));
+    // Damage that happens to read as version 1: the fields, a GUID text and no packages.
+    const std::string readsAsOne = std::string("\x01\0\0\0", 4) + std::string(16, '\x5A') +
+                                   std::string("Z\0", 2) + std::string(4, '\x5A') + std::string(4, '\0');
+    struct Case {
+        const char* file;
+        std::string bytes; // empty: as written above
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"One.savedgame", "", true},
+        {"Two.savedgame", "", true},
+        {"Three.savedgame", "", false},
+        {"Four.savedgame", "", false},
+        {"Zero.savedgame", std::string(40, '\0'), true},
+        {"Noise.savedgame", readsAsOne, true},
+        {".savedgame", std::string("\x04\0\0\0", 4), true},
+        {"Junk.savedgame", "xy", false},
+    };
+    std::vector<std::string> before;
+    for (const Case& c : cases) {
+        if (!c.bytes.empty()) {
+            writeData(c.file, c.bytes);
+        }
+        before.push_back(readData(c.file));
+    }
     scanPlayersAndPackages();
-    EXPECT_FALSE(exists("One.savedgame"));
-    EXPECT_FALSE(exists("Two.savedgame"));
-    EXPECT_TRUE(exists("Three.savedgame"));
-    EXPECT_FALSE(exists("Zero.savedgame"));
-    EXPECT_EQ(readData("Zero.savedgame.bad"), std::string(40, '\0')) << "a damaged file is kept aside";
-    EXPECT_EQ(readData("Junk.savedgame"), "xy") << "files that fail to load are left alone";
-    EXPECT_FALSE(exists(".savedgame"));
+    mainLog.setPath("");
+    const std::string log = readData("log.txt");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string bad = std::string(c.file) + ".bad";
+        EXPECT_EQ(exists(c.file), !c.setAside) << c.file;
+        EXPECT_EQ(exists(bad), c.setAside) << c.file;
+        EXPECT_EQ(readData(c.setAside ? bad : c.file), before[i]) << c.file << ": the bytes are kept";
+        EXPECT_EQ(log.find(bad) != std::string::npos, c.setAside) << c.file;
+    }
     ASSERT_EQ(gameSession.playerNames.count, 3);
     EXPECT_EQ(listed(0), "Four");
     EXPECT_EQ(listed(1), "Junk");

@@ -132,7 +132,7 @@ TEST_F(SerialStreamTest, FilesHoldExactlyTheFieldsAndLoadBack) {
     EXPECT_EQ(testsupport::readFileBytes(dir.path() / "sample.dat"), std::string("\x44\x33\x22\x11\0"
                                                                                  "12345",
                                                                                  10));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "sample.dat.tmp"));
+    EXPECT_TRUE(testsupport::temporariesBeside(dir.path() / "sample.dat").empty());
 
     // Trailing bytes are ignored.
     dir.write("long.dat", std::string("\x01\0\0\0hi\0"
@@ -209,7 +209,8 @@ TEST_F(SerialStreamTest, AFailedSaveLeavesTheOldFileByteForByte) {
     EXPECT_EQ(saveObject(failing, path("keep.dat").c_str()), -1);
     EXPECT_EQ(testsupport::readFileBytes(dir.path() / "keep.dat"), before);
 
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "keep.dat.tmp")) << "no temporary file is left behind";
+    EXPECT_TRUE(testsupport::temporariesBeside(dir.path() / "keep.dat").empty())
+        << "no temporary file is left behind";
 }
 
 } // namespace

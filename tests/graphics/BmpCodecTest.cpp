@@ -160,9 +160,149 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"rows_past_end_top_down", "rgb24_bottomup.bmp", setHeight(-4)},
         HostileCase{"huge", "rgb24_bottomup.bmp", setSize(65535, 65535)},
         HostileCase{"huge_negative_height", "rgb24_bottomup.bmp", setSize(INT32_MAX, INT32_MIN)},
-        HostileCase{"just_over_limit", "rgb24_bottomup.bmp", setSize(1 << 13, (1 << 13) + 1)},
+        HostileCase{"just_over_limit", "rgb24_bottomup.bmp", setSize(1 << 12, (1 << 12) + 1)},
+        HostileCase{"square_8192", "rgb24_bottomup.bmp", setSize(1 << 13, 1 << 13)},
+        HostileCase{"core_header_of_12_bytes", "rgb24_bottomup.bmp",
+                    [](std::vector<uint8_t>& b) { putU32(b, 14, 12); }},
+        HostileCase{"info_header_past_end", "rgb24_bottomup.bmp",
+                    [](std::vector<uint8_t>& b) { putU32(b, 14, 124); }},
+        HostileCase{"pixel_offset_inside_the_headers", "rgb24_bottomup.bmp",
+                    [](std::vector<uint8_t>& b) { putU32(b, 10, 40); }},
+        HostileCase{"pixel_offset_past_end", "rgb24_bottomup.bmp",
+                    [](std::vector<uint8_t>& b) { putU32(b, 10, 103); }},
+        HostileCase{"rows_from_offset_past_end", "rgb24_bottomup.bmp",
+                    [](std::vector<uint8_t>& b) { putU32(b, 10, 56); }},
         HostileCase{"wide_row_wraps", "pal1.bmp", setSize(INT32_MAX, 1)}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// Files as other programs lay them out: larger info headers, palettes shorter than 2^depth
+// with the header's colour count, and a gap between the palette and the rows. Each decodes
+// to the pixels it holds.
+struct LayoutCase {
+    const char* name;
+    uint32_t infoSize;
+    uint16_t depth;
+    uint32_t colours; // the header's colour count (0: all 2^depth)
+    uint32_t gap;     // bytes between the palette and the rows
+    bool topDown;
+};
+
+// The image every layout holds: 5 x 3, palette index (x + 2y) mod 16 (mod 2 at 1 bit).
+constexpr int LAYOUT_WIDTH = 5;
+constexpr int LAYOUT_HEIGHT = 3;
+int layoutIndex(int x, int y, uint16_t depth) {
+    return (x + 2 * y) % (depth == 1 ? 2 : 16);
+}
+uint32_t layoutPaletteEntry(int i) {
+    return rgb((i * 16 + 7) & 255, (200 - i * 9) & 255, (i * 31) & 255);
+}
+
+std::vector<uint8_t> layoutFile(const LayoutCase& c) {
+    const uint32_t entries = c.depth <= 8 ? (c.colours != 0 ? c.colours : 1u << c.depth) : 0;
+    const uint32_t rowData = (LAYOUT_WIDTH * c.depth + 7) / 8;
+    const uint32_t stride = (rowData + 3) & ~3u;
+    const uint32_t offset = 14 + c.infoSize + 4 * entries + c.gap;
+    std::vector<uint8_t> b(offset + stride * LAYOUT_HEIGHT, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    putU32(b, 2, static_cast<uint32_t>(b.size()));
+    putU32(b, 10, offset);
+    putU32(b, 14, c.infoSize);
+    putU32(b, 18, LAYOUT_WIDTH);
+    putU32(b, 22, static_cast<uint32_t>(c.topDown ? -LAYOUT_HEIGHT : LAYOUT_HEIGHT));
+    putU16(b, 26, 1);
+    putU16(b, 28, c.depth);
+    putU32(b, 46, c.colours);
+    if (c.infoSize >= 108) {
+        putU32(b, 14 + 56, 0x73524742); // colour space "sRGB", as the larger headers carry
+    }
+    for (uint32_t i = 0; i < entries; ++i) {
+        const uint32_t colour = layoutPaletteEntry(static_cast<int>(i));
+        b[14 + c.infoSize + 4 * i] = static_cast<uint8_t>(colour);
+        b[14 + c.infoSize + 4 * i + 1] = static_cast<uint8_t>(colour >> 8);
+        b[14 + c.infoSize + 4 * i + 2] = static_cast<uint8_t>(colour >> 16);
+    }
+    for (uint32_t i = 0; i < c.gap; ++i) {
+        b[offset - c.gap + i] = 0xEE; // anything read from the gap shows
+    }
+    for (int y = 0; y < LAYOUT_HEIGHT; ++y) {
+        uint8_t* row = b.data() + offset + stride * (c.topDown ? y : LAYOUT_HEIGHT - 1 - y);
+        for (int x = 0; x < LAYOUT_WIDTH; ++x) {
+            const int index = layoutIndex(x, y, c.depth);
+            const uint32_t colour = truecolour(x, y);
+            switch (c.depth) {
+            case 1:
+                row[x / 8] |= static_cast<uint8_t>(index << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] |= static_cast<uint8_t>(x % 2 ? index : index << 4);
+                break;
+            case 8:
+                row[x] = static_cast<uint8_t>(index);
+                break;
+            default:
+                for (int k = 0; k < c.depth / 8; ++k) {
+                    row[x * (c.depth / 8) + k] = k < 3 ? static_cast<uint8_t>(colour >> (8 * k)) : 0;
+                }
+                break;
+            }
+        }
+    }
+    return b;
+}
+
+class BmpLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(BmpLayout, DecodesThePixelsItHolds) {
+    const LayoutCase& c = GetParam();
+    auto d = decode(layoutFile(c));
+    ASSERT_EQ(d->result, S_OK);
+    ASSERT_EQ(d->width, LAYOUT_WIDTH);
+    ASSERT_EQ(d->height, LAYOUT_HEIGHT);
+    for (int y = 0; y < LAYOUT_HEIGHT; ++y) {
+        for (int x = 0; x < LAYOUT_WIDTH; ++x) {
+            const uint32_t expected =
+                c.depth <= 8 ? layoutPaletteEntry(layoutIndex(x, y, c.depth)) : truecolour(x, y);
+            EXPECT_EQ(d->at(x, y), expected) << "pixel " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherWriters, BmpLayout,
+    testing::Values(LayoutCase{"info_108_rgb24", 108, 24, 0, 0, false},
+                    LayoutCase{"info_124_rgb32", 124, 32, 0, 0, true},
+                    LayoutCase{"info_124_pal8_full", 124, 8, 0, 0, false},
+                    LayoutCase{"info_56_pal4", 56, 4, 0, 0, false},
+                    LayoutCase{"pal8_with_16_colours", 40, 8, 16, 0, false},
+                    LayoutCase{"pal8_with_16_colours_info_124", 124, 8, 16, 0, true},
+                    LayoutCase{"pal4_with_all_16_given", 40, 4, 16, 0, false},
+                    LayoutCase{"pal1_with_2_colours_and_a_gap", 40, 1, 2, 12, false},
+                    LayoutCase{"rgb24_with_a_gap", 40, 24, 0, 6, false},
+                    LayoutCase{"rgb24_info_124_top_down_with_a_gap", 124, 24, 0, 64, true},
+                    LayoutCase{"pal8_with_a_gap", 40, 8, 0, 20, false}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST(BmpDecode, PaletteIndexesPastTheColourCountShowBlack) {
+    LayoutCase c{"", 40, 8, 16, 0, false};
+    std::vector<uint8_t> bytes = layoutFile(c);
+    const uint32_t offset = 14 + 40 + 16 * 4;
+    bytes[offset + 2 * ((LAYOUT_WIDTH + 3) & ~3)] = 200; // top-left pixel: index 200
+    auto d = decode(bytes);
+    ASSERT_EQ(d->result, S_OK);
+    EXPECT_EQ(d->at(0, 0), 0u);
+    EXPECT_EQ(d->at(1, 0), layoutPaletteEntry(1));
+}
+
+TEST(BmpDecode, ColourCountsAboveTheDepthTakeTheWholePalette) {
+    // A count of 300 at 8 bits, with 256 entries there: all 256 are used.
+    LayoutCase c{"", 40, 8, 0, 0, false};
+    std::vector<uint8_t> bytes = layoutFile(c);
+    putU32(bytes, 46, 300);
+    auto d = decode(bytes);
+    ASSERT_EQ(d->result, S_OK);
+    EXPECT_EQ(d->at(3, 1), layoutPaletteEntry(5));
+}
 
 TEST(BmpDecode, LastRowNeedsNoFillBytes) {
     // Only the row's own 15 bytes have to be there; its fill byte is never read.

@@ -245,7 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"huge", [] { return withFrameSize(65000, 65000); }},
                     HostileCase{"huge_progressive",
                                 [] { return withFrameSize(65000, 65000, "progressive.jpg", 0xC2); }},
-                    HostileCase{"just_over_limit", [] { return withFrameSize(8192, 8193); }}),
+                    HostileCase{"just_over_limit", [] { return withFrameSize(4096, 4097); }},
+                    HostileCase{"square_8192", [] { return withFrameSize(8192, 8192); }},
+                    HostileCase{"square_8192_progressive",
+                                [] { return withFrameSize(8192, 8192, "progressive.jpg", 0xC2); }}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 TEST(JpegDecode, NullDataFails) {

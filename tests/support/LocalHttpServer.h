@@ -1,6 +1,6 @@
 // A small HTTP server on 127.0.0.1 for tests: it answers GET requests from a table of paths
-// (or holds a connection open without answering, like a hanging server) and records the
-// target of every request it receives.
+// (or holds a connection open without answering, like a hanging server, or sends a body
+// without end) and records the target of every request it receives.
 #pragma once
 
 #include <arpa/inet.h>
@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,7 +27,9 @@ public:
     struct Response {
         int status = 200;
         std::string body;
-        bool hang = false; // accept, read the request, never answer
+        bool hang = false;           // accept, read the request, never answer
+        bool endless = false;        // answer with a body that never ends (no length given)
+        uint64_t declaredLength = 0; // with endless: a Content-Length to claim (0: none)
     };
 
     LocalHttpServer() {
@@ -84,6 +87,12 @@ public:
     std::vector<std::string> requests() const {
         std::lock_guard<std::mutex> guard(mutex);
         return received;
+    }
+
+    // Bytes of endless bodies handed to the network so far.
+    uint64_t endlessBytesSent() const {
+        std::lock_guard<std::mutex> guard(mutex);
+        return endlessBytes;
     }
 
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout) {
@@ -151,6 +160,24 @@ private:
         if (response.hang) {
             std::unique_lock<std::mutex> lock(mutex);
             changed.wait(lock, [&] { return stopping; });
+        } else if (response.endless) {
+            std::string head = "HTTP/1.1 " + std::to_string(response.status) + " Status\r\n";
+            if (response.declaredLength > 0) {
+                head += "Content-Length: " + std::to_string(response.declaredLength) + "\r\n";
+            }
+            head += "Connection: close\r\n\r\n";
+            const std::string chunk(16384, 'x');
+            bool open = ::send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+            while (open) {
+                {
+                    std::lock_guard<std::mutex> guard(mutex);
+                    if (stopping) {
+                        break;
+                    }
+                    endlessBytes += chunk.size();
+                }
+                open = ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0;
+            }
         } else {
             std::string reply = "HTTP/1.1 " + std::to_string(response.status) +
                                 " Status\r\nContent-Length: " + std::to_string(response.body.size()) +
@@ -183,6 +210,7 @@ private:
     std::map<std::string, Sequence> sequences;
     std::vector<std::string> received;
     std::vector<int> openClients;
+    uint64_t endlessBytes = 0;
     bool stopping = false;
 };
 

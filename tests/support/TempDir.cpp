@@ -38,6 +38,19 @@ std::string readFileBytes(const std::filesystem::path& path) {
     return ss.str();
 }
 
+std::vector<std::string> temporariesBeside(const std::filesystem::path& target) {
+    std::vector<std::string> names;
+    const std::string prefix = target.filename().string() + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 ScopedEnv::ScopedEnv(const char* n, const std::string& value) : name(n) {
     const char* old = std::getenv(n);
     hadValue = old != nullptr;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -39,5 +40,9 @@ private:
 
 // Reads a whole file into a string; empty when it cannot be read.
 std::string readFileBytes(const std::filesystem::path& path);
+
+// The names of the files beside target whose names begin with target's name and a dot
+// ("keep.dat.Ab3x9Q" for "keep.dat"): the temporary files a replacement write left behind.
+std::vector<std::string> temporariesBeside(const std::filesystem::path& target);
 
 } // namespace testsupport

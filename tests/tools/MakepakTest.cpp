@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -23,10 +25,12 @@ protected:
     void TearDown() override { packReader.close(); }
 
     // Runs makepak with the arguments; returns its exit status, its error output in errors.
-    int makepak(const std::string& arguments) {
+    // Under a time limit the arguments are those of timeout(1), makepak's path included.
+    int makepak(const std::string& arguments, bool underTimeout = false) {
         std::string errFile = (dir.path() / "stderr.txt").string();
         std::string command =
-            std::string("'") + QUIB_BIN_DIR + "/makepak' " + arguments + " 2>'" + errFile + "'";
+            (underTimeout ? std::string("timeout ") : std::string("'") + QUIB_BIN_DIR + "/makepak' ") +
+            arguments + " 2>'" + errFile + "'";
         int status = std::system(command.c_str());
         errors = dir.read("stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -129,6 +133,81 @@ TEST_F(MakepakTest, RefusesNamesTheReaderCannotFind) {
     EXPECT_EQ(makepak(quoted(dir.path() / "f.pak")), 2) << "usage";
 }
 
+// Only regular files inside the folder are packed: a link to a file inside it is packed as
+// that file; a link out of it, to a folder or to nothing, and a pipe or device, are errors
+// naming the path, and no pack is written. A pipe is never opened (the run would wait).
+TEST_F(MakepakTest, PacksRegularFilesInsideTheFolderOnly) {
+    const std::filesystem::path root = dir.path() / "root";
+    dir.write("root/gui/real.bmp", "real");
+    dir.write("outside/secret.txt", "not for the pack");
+    std::filesystem::create_symlink(root / "gui" / "real.bmp", root / "alias.bmp");
+    std::string pack = (dir.path() / "linked.pak").string();
+    ASSERT_EQ(makepak("'" + pack + "' " + quoted(root)), 0) << errors;
+    HRESULT hr = E_FAIL;
+    EXPECT_EQ(readEntry(pack, "alias.bmp", hr), "real");
+    packReader.close();
+
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> plant;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a link out of the folder",
+         [&](const std::filesystem::path& at) {
+             std::filesystem::create_symlink(dir.path() / "outside" / "secret.txt", at);
+         },
+         "leaves the folder"},
+        {"a relative link out of the folder",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_symlink("../../outside/secret.txt", at);
+         },
+         "leaves the folder"},
+        {"a link to a system file",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("/etc/passwd", at); },
+         "leaves the folder"},
+        {"a link to a folder inside",
+         [&](const std::filesystem::path& at) { std::filesystem::create_symlink(root / "gui", at); },
+         "other than a file"},
+        {"a link to nothing",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("missing.bmp", at); },
+         "link to nothing"},
+        {"a named pipe", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a link to a device",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); },
+         "leaves the folder"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path planted = root / "gui" / "planted.bmp";
+        c.plant(planted);
+        std::string refused = (dir.path() / "refused.pak").string();
+        EXPECT_EQ(makepak("-k 9 20 '" + std::string(QUIB_BIN_DIR) + "/makepak' " + quoted(refused) + " " +
+                              quoted(root),
+                          true),
+                  1)
+            << c.what;
+        EXPECT_NE(errors.find(c.named), std::string::npos) << c.what << ": " << errors;
+        EXPECT_NE(errors.find(planted.string()), std::string::npos) << c.what << ": " << errors;
+        EXPECT_FALSE(std::filesystem::exists(refused)) << c.what;
+        std::filesystem::remove(planted);
+    }
+
+    // A list names its files itself, but a pipe or a device there is refused the same way.
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0644), 0);
+    for (const std::string& path : {(dir.path() / "pipe").string(), std::string("/dev/zero")}) {
+        dir.write("list.txt", "gui\\x.bmp\t" + path + "\n");
+        std::string refused = (dir.path() / "refused.pak").string();
+        EXPECT_EQ(makepak("-k 9 20 '" + std::string(QUIB_BIN_DIR) + "/makepak' " + quoted(refused) +
+                              " --list " + quoted(dir.path() / "list.txt"),
+                          true),
+                  1)
+            << path;
+        EXPECT_NE(errors.find("not a regular file: " + path), std::string::npos) << errors;
+        EXPECT_FALSE(std::filesystem::exists(refused));
+    }
+}
+
 TEST(PackWriterTest, CheckPackNames) {
     EXPECT_EQ(checkPackNames(std::vector<PackInput>{{"a", "x"}, {"b", "y"}}), "");
     EXPECT_NE(checkPackNames(std::vector<PackInput>{{"", "x"}}), "");
@@ -150,7 +229,8 @@ TEST(PackWriterTest, AFailedWriteKeepsThePackThatWasThere) {
     platform::setReplacementWriteLimit(-1);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(dir.read("zorp.pak"), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3)
+        << "no temporary file left";
 }
 
 } // namespace

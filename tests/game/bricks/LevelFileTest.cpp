@@ -273,7 +273,7 @@ TEST_F(LevelFileTest, SaveWritesVersion3AndClearsModified) {
     for (int t = 0; t < 15; ++t)
         expected.counts[static_cast<size_t>(t)] = 1;
     EXPECT_EQ(readFile(here("saved.lvl")), levelBytes(expected));
-    EXPECT_FALSE(std::filesystem::exists(here("saved.lvl.tmp")));
+    EXPECT_TRUE(testsupport::temporariesBeside(here("saved.lvl")).empty());
 }
 
 TEST_F(LevelFileTest, SavingOverAnExistingFileAsksFirst) {
