@@ -8,12 +8,14 @@ using namespace platform;
 float musicLengthMs = 0;
 float musicPositionMs = 0;
 
+// The single-precision factors, with the product kept in double precision: a float product
+// would round 100 * 2.55f up to 255 and 40 * 2.55f up to 102 before the truncation.
 int toLibraryVolume(int volume) {
-    return static_cast<int>(static_cast<float>(volume) * 2.55f);
+    return static_cast<int>(static_cast<double>(volume) * 2.55f);
 }
 
 int toLibraryPan(int pan) {
-    return static_cast<int>(static_cast<float>(pan + 100) * 1.275f);
+    return static_cast<int>(static_cast<double>(pan + 100) * 1.275f);
 }
 
 bool SoundItem::loadSample(const void* bytes, uint32_t size) {

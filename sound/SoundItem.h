@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-// The 0..100 volume and -100..100 pan scales in the library's 0..255 units, in single
-// precision truncated toward zero: volume 100 gives 254, pan 0 gives 127.
+// The 0..100 volume and -100..100 pan scales in the library's 0..255 units, by the factors
+// 2.55 and 1.275 truncated toward zero: volume 100 gives 254, 40 gives 101, pan 0 gives 127.
 int toLibraryVolume(int volume);
 int toLibraryPan(int pan);
 

@@ -191,12 +191,12 @@ TEST_F(SoundFacade, VolumeAndPanShapeTheMixedOutput) {
         int left;
         int right;
     };
-    // A constant signal of 8000 through the channel's volume and pan.
-    const Case cases[] = {{255, 0, 8000, 0},
-                          {255, 255, 0, 8000},
-                          {255, 128, 8000, 8000},
-                          {127, 128, 3984, 3984},
-                          {0, 128, 0, 0}};
+    // A constant signal of 8000 through the channel's volume and pan: a pan turns down the
+    // far side only, and 128 lies a hair right of centre.
+    const Case cases[] = {
+        {255, 0, 8000, 0},      {255, 255, 0, 8000}, {255, 128, 7968, 8000},
+        {127, 128, 3968, 3984}, {0, 128, 0, 0},
+    };
     const std::string wav = soundtest::wavBytes(44100, 1, 16, std::vector<int16_t>(4410, 8000));
     for (const Case& c : cases) {
         ASSERT_EQ(FSOUND_Init(44100, 8, 0), 1);
@@ -215,8 +215,8 @@ TEST_F(SoundFacade, VolumeAndPanShapeTheMixedOutput) {
             maxLeft = std::max(maxLeft, std::abs(static_cast<int>(out[i])));
             maxRight = std::max(maxRight, std::abs(static_cast<int>(out[i + 1])));
         }
-        EXPECT_NEAR(maxLeft, c.left, 40) << c.volume << " " << c.pan;
-        EXPECT_NEAR(maxRight, c.right, 40) << c.volume << " " << c.pan;
+        EXPECT_NEAR(maxLeft, c.left, 2) << c.volume << " " << c.pan;
+        EXPECT_NEAR(maxRight, c.right, 2) << c.volume << " " << c.pan;
     }
 }
 

@@ -1,0 +1,71 @@
+// The sound manager's tests: the file layer reading loose files from a fresh temporary
+// folder (also the per-user settings folder, so no stored sound settings apply), and the
+// library closed again after every test.
+#pragma once
+
+#include "framework/FileSourceTestSupport.h"
+#include "framework/VirtualResolution.h"
+#include "platform/Sound.h"
+#include "sound/SoundManager.h"
+#include "support/SoundTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace soundtest {
+
+class SoundManagerFixture : public filesourcetest::FileLayerTest {
+protected:
+    void SetUp() override {
+        FileLayerTest::SetUp();
+        setLooseFileSource(true);
+        config =
+            std::make_unique<testsupport::ScopedEnv>("XDG_CONFIG_HOME", (dir.path() / "config").string());
+        musicLengthMs = 0;
+        musicPositionMs = 0;
+    }
+    void TearDown() override {
+        platform::FSOUND_Close();
+        platform::failNextSoundInits(0);
+        soundInitWait = sleepMs;
+        config.reset();
+        FileLayerTest::TearDown();
+    }
+
+    // A tone of the given length as a WAV file under the folder, by entry name.
+    void writeWav(const std::string& name, int frames, int rate = 22050, int amplitude = 8000) {
+        std::string path = name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        dir.write(path, wavBytes(rate, 1, 16, tone(frames, 1, 440, rate, amplitude)));
+    }
+
+    // A constant signal, so that the output's peaks show the volume and pan applied.
+    void writeConstantWav(const std::string& name, int frames, int16_t value) {
+        std::string path = name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        dir.write(path, wavBytes(44100, 1, 16, std::vector<int16_t>(static_cast<size_t>(frames), value)));
+    }
+
+    std::unique_ptr<testsupport::ScopedEnv> config;
+};
+
+// The loudest sample of each side in the last frames of the mixed output (the library, like
+// the one the game was made for, may mix a block between a sound's start and its volume).
+inline std::pair<int, int> peaks(const std::vector<int16_t>& out, size_t lastFrames = 4096) {
+    int left = 0;
+    int right = 0;
+    const size_t first = out.size() > 2 * lastFrames ? out.size() - 2 * lastFrames : 0;
+    for (size_t i = first; i + 1 < out.size(); i += 2) {
+        left = std::max(left, std::abs(static_cast<int>(out[i])));
+        right = std::max(right, std::abs(static_cast<int>(out[i + 1])));
+    }
+    return {left, right};
+}
+
+} // namespace soundtest
