@@ -3,7 +3,7 @@ BUILD   := build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build play test bench fuzz content-preview clean
+.PHONY: all deps configure build play test bench fuzz content-preview sound-preview clean
 
 all: build
 
@@ -35,6 +35,11 @@ bench: build
 # One contact sheet of every image in the built pack, for review at a glance.
 content-preview: build
 	@$(BUILD)/bin/contentpreview $(BUILD)/content/zorp.pak $(BUILD)/content-preview.jpg
+
+# Every effect and one pass of every tune in the built pack as WAV files, for listening.
+sound-preview: build
+	@rm -rf $(BUILD)/sound-preview
+	@$(BUILD)/bin/soundpreview $(BUILD)/content/zorp.pak $(BUILD)/sound-preview
 
 # libFuzzer runs (clang), in their own tree build/fuzz; FUZZ_SECONDS bounds each target.
 fuzz:

@@ -11,11 +11,17 @@ Rgb hex(uint32_t rgb) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f};
 }
 
-static uint32_t channel(float v) { return static_cast<uint32_t>(std::lround(clamp01(v) * 255.0f)); }
+static uint32_t channel(float v) {
+    return static_cast<uint32_t>(std::lround(clamp01(v) * 255.0f));
+}
 
-uint32_t toPixel(Rgb c) { return (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b); }
+uint32_t toPixel(Rgb c) {
+    return (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
+}
 
-Rgb mix(Rgb a, Rgb b, float t) { return a + (b - a) * t; }
+Rgb mix(Rgb a, Rgb b, float t) {
+    return a + (b - a) * t;
+}
 
 Rgb hsv(float hue, float sat, float val) {
     float h = std::fmod(hue, 360.0f);
@@ -41,7 +47,9 @@ Rgb hsv(float hue, float sat, float val) {
     }
 }
 
-float luminance(Rgb c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+float luminance(Rgb c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 Ramp::Ramp(std::initializer_list<std::pair<float, uint32_t>> list) {
     for (const auto& [t, c] : list)
@@ -60,36 +68,17 @@ Rgb Ramp::at(float t) const {
 }
 
 Ramp chromeRamp() {
-    return Ramp{{0.0f, 0xF4F8FF}, {0.35f, 0xB8C8DC}, {0.48f, 0x5A6472}, {0.55f, 0x30343C},
-                {0.7f, 0x8C98A8}, {1.0f, 0xDCE4EE}};
+    return Ramp{{0.0f, 0xF4F8FF},  {0.35f, 0xB8C8DC}, {0.48f, 0x5A6472},
+                {0.55f, 0x30343C}, {0.7f, 0x8C98A8},  {1.0f, 0xDCE4EE}};
 }
 
 Ramp metalRamp(uint32_t light, uint32_t mid, uint32_t dark) {
     return Ramp{{0.0f, light}, {0.38f, mid}, {0.52f, dark}, {0.62f, dark}, {0.85f, mid}, {1.0f, light}};
 }
 
-Rng::Rng(uint64_t seed) : state(seed ? seed : 0x9E3779B97F4A7C15ull) {}
-
-uint32_t Rng::next() {
-    state ^= state >> 12;
-    state ^= state << 25;
-    state ^= state >> 27;
-    return static_cast<uint32_t>((state * 0x2545F4914F6CDD1Dull) >> 32);
-}
-
-float Rng::uniform() { return (next() >> 8) * (1.0f / 16777216.0f); }
-
-uint64_t seedOf(std::string_view name) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 static float lattice(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFFFF) / 16777215.0f;
@@ -118,7 +107,9 @@ float fbm(float x, float y, uint32_t seed, int octaves) {
     return sum / norm;
 }
 
-float sdCircle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float sdCircle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 
 float sdRoundBox(float x, float y, float cx, float cy, float hw, float hh, float radius) {
     const float qx = std::fabs(x - cx) - hw + radius, qy = std::fabs(y - cy) - hh + radius;
@@ -164,9 +155,11 @@ float sdStar(float x, float y, float cx, float cy, float r, float innerRatio, in
 }
 
 float sdTriangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
-    const float d = std::min({sdSegment(x, y, ax, ay, bx, by), sdSegment(x, y, bx, by, cx, cy),
-                              sdSegment(x, y, cx, cy, ax, ay)});
-    auto side = [&](float px, float py, float qx, float qy) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
+    const float d = std::min(
+        {sdSegment(x, y, ax, ay, bx, by), sdSegment(x, y, bx, by, cx, cy), sdSegment(x, y, cx, cy, ax, ay)});
+    auto side = [&](float px, float py, float qx, float qy) {
+        return (qx - px) * (y - py) - (qy - py) * (x - px);
+    };
     const float s1 = side(ax, ay, bx, by), s2 = side(bx, by, cx, cy), s3 = side(cx, cy, ax, ay);
     const bool in = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
     return in ? -d : d;
@@ -278,7 +271,8 @@ Rgb sphereShade(float dx, float dy, float r, Rgb base, float specular) {
     return base * (0.18f + 0.9f * diffuse) + Rgb{1, 1, 1} * spec + base * rim;
 }
 
-void paintStrokes(Canvas& c, const std::vector<Segment>& strokes, float r, Rgb col, float outline, float bevel) {
+void paintStrokes(Canvas& c, const std::vector<Segment>& strokes, float r, Rgb col, float outline,
+                  float bevel) {
     if (strokes.empty())
         return;
     float bx0, by0, bx1, by1;
@@ -287,8 +281,9 @@ void paintStrokes(Canvas& c, const std::vector<Segment>& strokes, float r, Rgb c
     const int x0 = static_cast<int>(bx0 - pad), y0 = static_cast<int>(by0 - pad);
     const int x1 = static_cast<int>(bx1 + pad) + 1, y1 = static_cast<int>(by1 + pad) + 1;
     if (outline > 0)
-        c.shape(x0, y0, x1, y1, [&](float x, float y) { return distanceToStrokes(strokes, x, y) - r - outline; },
-                [&](float, float, float) { return col * 0.12f; });
+        c.shape(
+            x0, y0, x1, y1, [&](float x, float y) { return distanceToStrokes(strokes, x, y) - r - outline; },
+            [&](float, float, float) { return col * 0.12f; });
     const float bw = bevel < 0 ? r : bevel;
     auto dist = [&](float x, float y) { return distanceToStrokes(strokes, x, y) - r; };
     c.shape(x0, y0, x1, y1, dist, [&](float x, float y, float d) {

@@ -6,11 +6,11 @@
 
 #include "graphics/Bitmap.h"
 #include "tools/artgen/StrokeFont.h"
+#include "tools/common/SeededRandom.h"
 
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,10 +20,18 @@ struct Rgb {
     float r = 0, g = 0, b = 0;
 };
 
-inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-inline Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+inline Rgb operator+(Rgb a, Rgb b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Rgb operator-(Rgb a, Rgb b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+inline Rgb operator*(Rgb a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
+inline Rgb operator*(Rgb a, Rgb b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
 
 // 0xRRGGBB to 0..1 channels and back (rounded, clamped).
 Rgb hex(uint32_t rgb);
@@ -33,7 +41,9 @@ Rgb mix(Rgb a, Rgb b, float t);
 Rgb hsv(float hue, float sat, float val);
 float luminance(Rgb c);
 
-inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 inline float smoothstep(float e0, float e1, float x) {
     const float t = clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
@@ -54,20 +64,10 @@ private:
 Ramp chromeRamp();
 Ramp metalRamp(uint32_t light, uint32_t mid, uint32_t dark);
 
-// A small deterministic generator (xorshift64*); the seed of an image comes from its name,
-// so each image is the same whatever order the images are drawn in.
-class Rng {
-public:
-    explicit Rng(uint64_t seed);
-    uint32_t next();
-    float uniform(); // 0 <= u < 1
-    float range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
-    int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
-
-private:
-    uint64_t state;
-};
-uint64_t seedOf(std::string_view name);
+// The seed of an image comes from its name, so each image is the same whatever order the
+// images are drawn in.
+using toolgen::Rng;
+using toolgen::seedOf;
 
 // Smooth value noise in 0..1 and its fractal sum (octaves halving in size).
 float valueNoise(float x, float y, uint32_t seed);
@@ -83,7 +83,9 @@ float sdPolygon(float x, float y, float cx, float cy, float r, int sides, float 
 float sdStar(float x, float y, float cx, float cy, float r, float innerRatio, int points, float rotation);
 float sdTriangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy);
 // Coverage of a pixel whose centre lies at signed distance d from an edge.
-inline float coverage(float d) { return clamp01(0.5f - d); }
+inline float coverage(float d) {
+    return clamp01(0.5f - d);
+}
 
 // How pixels are stored when a canvas becomes a Bitmap.
 enum class Store {
@@ -192,7 +194,8 @@ struct BodyLook {
     float rim = 0.5f;
 };
 template <class Dist>
-void paintBody(Canvas& c, int x0, int y0, int x1, int y1, Dist dist, const BodyLook& look, float opacity = 1.0f) {
+void paintBody(Canvas& c, int x0, int y0, int x1, int y1, Dist dist, const BodyLook& look,
+               float opacity = 1.0f) {
     const float top = static_cast<float>(y0), span = static_cast<float>(y1 - y0);
     c.shape(
         x0, y0, x1, y1, dist,
