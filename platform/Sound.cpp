@@ -869,7 +869,14 @@ int FMUSIC_GetPatternLength(FMUSIC_MODULE* song, int order) {
 
 int FMUSIC_GetTime(FMUSIC_MODULE* song) {
     return withSong(song, 0, [](FMUSIC_MODULE& m) {
-        return static_cast<int>(openmpt_module_get_position_seconds(m.module) * 1000.0);
+        // The module library counts on through the passes of a looping song; the time here
+        // starts again with each pass.
+        double seconds = openmpt_module_get_position_seconds(m.module);
+        const double pass = openmpt_module_get_duration_seconds(m.module);
+        if (m.looping && pass > 0 && seconds >= pass) {
+            seconds = std::fmod(seconds, pass);
+        }
+        return static_cast<int>(seconds * 1000.0);
     });
 }
 

@@ -28,6 +28,11 @@ protected:
                                   static_cast<int>(bytes.size()));
     }
 
+    static FMUSIC_MODULE* loadSong(const std::string& bytes) {
+        return FMUSIC_LoadSongEx(bytes.data(), 0, static_cast<int>(bytes.size()),
+                                 FSOUND_LOADMEMORY | FSOUND_LOOP_NORMAL, nullptr, 0);
+    }
+
     testsupport::TempDir dir;
 };
 
@@ -60,19 +65,19 @@ TEST_F(SoundFacade, InitKeepsToTheRatesAndChannelCountsItCanMix) {
 }
 
 TEST_F(SoundFacade, SamplesKeepTheirOwnRateAndLength) {
-    const std::string wav = soundtest::wavBytes(22050, 1, 16, soundtest::tone(2205, 1, 440, 22050, 8000));
+    const std::string wav = soundtest::wavBytes(22050, 1, soundtest::tone(2205, 1, 440, 22050, 8000));
     EXPECT_EQ(load(wav), nullptr) << "nothing loads before the start-up";
     ASSERT_EQ(FSOUND_Init(44100, 64, 0), 1);
     struct Case {
         int rate;
         int channels;
-        int bits;
         int frames;
     };
-    const Case cases[] = {{22050, 1, 16, 2205}, {11025, 1, 8, 1000}, {48000, 2, 16, 480}, {44100, 1, 16, 1}};
+    const Case cases[] = {
+        {22050, 1, 2205}, {11025, 1, 1000}, {48000, 2, 480}, {44100, 1, 1}, {8000, 2, 12345}};
     for (const Case& c : cases) {
         FSOUND_SAMPLE* sample = load(soundtest::wavBytes(
-            c.rate, c.channels, c.bits, soundtest::tone(c.frames, c.channels, 440, c.rate, 8000)));
+            c.rate, c.channels, soundtest::tone(c.frames, c.channels, 440, c.rate, 8000)));
         ASSERT_NE(sample, nullptr) << c.rate;
         int frequency = 0;
         int volume = 0;
@@ -106,7 +111,7 @@ TEST_F(SoundFacade, SamplesKeepTheirOwnRateAndLength) {
 
 TEST_F(SoundFacade, ChannelsAreTakenLowestFirstAndKnowTheirSample) {
     ASSERT_EQ(FSOUND_Init(44100, 4, 0), 1);
-    const std::string wav = soundtest::wavBytes(22050, 1, 16, soundtest::tone(22050, 1, 440, 22050, 8000));
+    const std::string wav = soundtest::wavBytes(22050, 1, soundtest::tone(22050, 1, 440, 22050, 8000));
     FSOUND_SAMPLE* a = load(wav);
     FSOUND_SAMPLE* b = load(wav);
     ASSERT_NE(a, nullptr);
@@ -163,7 +168,7 @@ TEST_F(SoundFacade, PositionsCountFramesAtTheSamplesOwnRate) {
     ASSERT_STREQ(FSOUND_GetDriverName(0), "disk");
     // 1000 frames at 11025 Hz last 4000 frames of the output.
     FSOUND_SAMPLE* shortSound =
-        load(soundtest::wavBytes(11025, 1, 16, soundtest::tone(1000, 1, 440, 11025, 8000)));
+        load(soundtest::wavBytes(11025, 1, soundtest::tone(1000, 1, 440, 11025, 8000)));
     ASSERT_NE(shortSound, nullptr);
     const int once = FSOUND_PlaySound(FSOUND_FREE, shortSound);
     FSOUND_SetLoopMode(once, FSOUND_LOOP_OFF);
@@ -197,7 +202,7 @@ TEST_F(SoundFacade, VolumeAndPanShapeTheMixedOutput) {
         {255, 0, 8000, 0},      {255, 255, 0, 8000}, {255, 128, 7968, 8000},
         {127, 128, 3968, 3984}, {0, 128, 0, 0},
     };
-    const std::string wav = soundtest::wavBytes(44100, 1, 16, std::vector<int16_t>(4410, 8000));
+    const std::string wav = soundtest::wavBytes(44100, 1, std::vector<int16_t>(4410, 8000));
     for (const Case& c : cases) {
         ASSERT_EQ(FSOUND_Init(44100, 8, 0), 1);
         FSOUND_SAMPLE* sample = load(wav);
@@ -229,8 +234,7 @@ TEST_F(SoundFacade, SpectrumShowsTheTonePlaying) {
     FSOUND_DSP_SetActive(unit, 1);
     // 43 cycles in each 1024-frame block: bin 43.
     const double hz = 43.0 * 44100 / 1024;
-    FSOUND_SAMPLE* sample =
-        load(soundtest::wavBytes(44100, 1, 16, soundtest::tone(44100, 1, hz, 44100, 16000)));
+    FSOUND_SAMPLE* sample = load(soundtest::wavBytes(44100, 1, soundtest::tone(44100, 1, hz, 44100, 16000)));
     const int channel = FSOUND_PlaySound(FSOUND_FREE, sample);
     FSOUND_SetLoopMode(channel, FSOUND_LOOP_NORMAL);
     ASSERT_TRUE(soundtest::waitForMixedFrames(4096));
@@ -241,6 +245,111 @@ TEST_F(SoundFacade, SpectrumShowsTheTonePlaying) {
     EXPECT_GT(spectrum[43], 0.1f);
     EXPECT_LE(spectrum[43], 1.0f);
     FSOUND_DSP_SetActive(unit, 0);
+}
+
+TEST_F(SoundFacade, ModulesAnswerTheirOrdersTempoAndPatterns) {
+    const std::string impulse = soundtest::moduleBytes(true, 140, 5, {64, 32, 16}, {0, 1, 2, 1});
+    EXPECT_EQ(loadSong(impulse), nullptr) << "nothing loads before the start-up";
+    ASSERT_EQ(FSOUND_Init(44100, 8, 0), 1);
+    for (bool isImpulse : {true, false}) {
+        const std::string bytes =
+            isImpulse ? impulse : soundtest::moduleBytes(false, 140, 5, {64, 32, 16}, {0, 1, 2, 1});
+        FMUSIC_MODULE* song = loadSong(bytes);
+        ASSERT_NE(song, nullptr) << isImpulse;
+        EXPECT_EQ(FMUSIC_GetNumOrders(song), 4);
+        EXPECT_EQ(FMUSIC_GetBPM(song), 140);
+        EXPECT_EQ(FMUSIC_GetSpeed(song), 5);
+        const int rows[] = {64, 32, 16, 32};
+        for (int order = 0; order < 4; ++order) {
+            EXPECT_EQ(FMUSIC_GetPatternLength(song, order), rows[order]) << order;
+        }
+        EXPECT_EQ(FMUSIC_GetPatternLength(song, 4), 0);
+        EXPECT_EQ(FMUSIC_GetPatternLength(song, -1), 0);
+        EXPECT_EQ(FMUSIC_IsFinished(song), 1) << "not started";
+        EXPECT_EQ(FMUSIC_PlaySong(song), 1);
+        EXPECT_EQ(FMUSIC_IsFinished(song), 0);
+        EXPECT_EQ(FMUSIC_GetTime(song), 0);
+        // Order 2 starts after 96 rows of 5 ticks of 2.5 / 140 s (to within a tick).
+        EXPECT_EQ(FMUSIC_SetOrder(song, 2), 1);
+        EXPECT_NEAR(FMUSIC_GetTime(song), 96 * 5 * 2500 / 140, 18);
+        EXPECT_EQ(FMUSIC_SetOrder(song, 4), 0);
+        EXPECT_EQ(FMUSIC_StopSong(song), 1);
+        EXPECT_EQ(FMUSIC_IsFinished(song), 1);
+        unsigned current = 0;
+        FSOUND_GetMemoryStats(&current, nullptr);
+        EXPECT_EQ(current, bytes.size());
+        EXPECT_EQ(FMUSIC_FreeSong(song), 1);
+        EXPECT_EQ(FMUSIC_FreeSong(song), 0) << "a freed handle is refused";
+        EXPECT_EQ(FMUSIC_GetNumOrders(song), 0);
+        EXPECT_EQ(FMUSIC_IsFinished(song), 1);
+        FSOUND_GetMemoryStats(&current, nullptr);
+        EXPECT_EQ(current, 0u);
+    }
+    EXPECT_EQ(loadSong(std::string(2000, 'x')), nullptr);
+    EXPECT_EQ(FMUSIC_LoadSongEx(impulse.data(), 0, 0, FSOUND_LOADMEMORY, nullptr, 0), nullptr);
+
+    // A module file by a Windows-form name, found without regard to case.
+    dir.write("music/tune.it", impulse);
+    const std::string name = dir.path().string() + "\\Music\\TUNE.IT";
+    FMUSIC_MODULE* fromFile = FMUSIC_LoadSongEx(name.c_str(), 0, 0, FSOUND_LOOP_NORMAL, nullptr, 0);
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(FMUSIC_GetNumOrders(fromFile), 4);
+    EXPECT_EQ(FMUSIC_LoadSongEx((name + "x").c_str(), 0, 0, FSOUND_LOOP_NORMAL, nullptr, 0), nullptr);
+}
+
+TEST_F(SoundFacade, SongsPlayAtTheirVolumePauseLoopAndEnd) {
+    soundtest::DiskAudio disk(dir, "1");
+    // 16 rows of one tick at 250 BPM: 160 ms a pass.
+    const std::string bytes = soundtest::moduleBytes(true, 250, 1, {16}, {0});
+    ASSERT_EQ(FSOUND_Init(44100, 8, 0), 1);
+    FMUSIC_MODULE* once = loadSong(bytes);
+    FMUSIC_MODULE* looping = loadSong(bytes);
+    FMUSIC_PlaySong(once);
+    FMUSIC_SetLooping(once, 0);
+    FMUSIC_PlaySong(looping);
+    FMUSIC_SetLooping(looping, 1);
+    FMUSIC_SetMasterVolume(looping, 0);
+    ASSERT_TRUE(soundtest::waitForMixedFrames(22050));
+    EXPECT_EQ(FMUSIC_IsFinished(once), 1) << "played through";
+    EXPECT_EQ(FMUSIC_IsFinished(looping), 0);
+    FMUSIC_SetPaused(looping, 1);
+    const int held = FMUSIC_GetTime(looping);
+    EXPECT_LT(held, 160);
+    ASSERT_TRUE(soundtest::waitForMixedFrames(4096));
+    EXPECT_EQ(FMUSIC_GetTime(looping), held) << "a paused song holds its place";
+    EXPECT_EQ(FMUSIC_IsFinished(looping), 0);
+    // A looping song's time starts again with every pass.
+    FMUSIC_SetPaused(looping, 0);
+    FMUSIC_SetMasterVolume(looping, 256);
+    int previous = FMUSIC_GetTime(looping);
+    bool wrapped = false;
+    for (int i = 0; i < 40 && !wrapped; ++i) {
+        ASSERT_TRUE(soundtest::waitForMixedFrames(1024));
+        const int now = FMUSIC_GetTime(looping);
+        EXPECT_LE(now, 160);
+        wrapped = now < previous;
+        previous = now;
+    }
+    EXPECT_TRUE(wrapped);
+    FSOUND_Close();
+
+    // The first song sounded for one pass and the silent one added nothing: what the output
+    // holds before the looping song was raised spans one pass.
+    const std::vector<int16_t> out = disk.samples();
+    size_t first = 0;
+    while (first < out.size() && out[first] == 0) {
+        ++first;
+    }
+    size_t last = first;
+    for (size_t i = first; i < out.size() && i < first + 44100; ++i) {
+        if (out[i] != 0) {
+            last = i;
+        }
+    }
+    const size_t passFrames = 44100 * 160 / 1000;
+    EXPECT_GT((last - first) / 2, passFrames / 2);
+    // The module library lets the last notes ring on for a tenth of a second.
+    EXPECT_LT((last - first) / 2, passFrames + 4410 + 1024);
 }
 
 } // namespace

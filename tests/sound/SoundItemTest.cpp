@@ -28,7 +28,7 @@ class SoundLoaderTest : public soundtest::SoundManagerFixture {};
 
 TEST_F(SoundLoaderTest, OnlyTheThreeExactSpellingsMakeSamples) {
     ASSERT_EQ(FSOUND_Init(44100, 64, 0), 1);
-    const std::string wav = soundtest::wavBytes(22050, 1, 16, soundtest::tone(441, 1, 440, 22050, 8000));
+    const std::string wav = soundtest::wavBytes(22050, 1, soundtest::tone(441, 1, 440, 22050, 8000));
     struct Case {
         const char* name;
         bool sample;
@@ -119,6 +119,62 @@ TEST_F(SoundLoaderTest, ASampleMeasuresItsPlayInItsOwnRate) {
     EXPECT_GT(musicPositionMs, 400.0f);
     EXPECT_LT(musicPositionMs, 2000.0f);
     EXPECT_FLOAT_EQ(fraction, musicPositionMs / musicLengthMs);
+    soundLoader.release(String(), item);
+}
+
+TEST_F(SoundLoaderTest, ASongsLengthIsItsRowsAtTheCurrentTempo) {
+    ASSERT_EQ(FSOUND_Init(44100, 8, 0), 1);
+    struct Case {
+        bool impulse;
+        int tempo;
+        int speed;
+        std::vector<int> patterns;
+        std::vector<int> orders;
+        float lengthMs;
+    };
+    // A row lasts 1000 * speed / (tempo * 0.4) ms: 120 ms at 125 BPM and speed 6.
+    const Case cases[] = {
+        {true, 125, 6, {64}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 76800},
+        {false, 125, 6, {64}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 76800},
+        {true, 150, 3, {32, 48}, {0, 1, 1}, 128 * 50},
+        {false, 200, 4, {16, 64, 1}, {2, 1, 0}, 81 * 50},
+    };
+    for (const Case& c : cases) {
+        dir.write("song.mod", soundtest::moduleBytes(c.impulse, c.tempo, c.speed, c.patterns, c.orders));
+        SoundItem* item = nullptr;
+        ASSERT_EQ(soundLoader.load(String("song.mod"), item, "zorp.pak"), 0);
+        ASSERT_NE(item->song, nullptr);
+        item->play(true);
+        EXPECT_EQ(item->progress(), 0.0f);
+        EXPECT_FLOAT_EQ(musicLengthMs, c.lengthMs) << c.tempo;
+        EXPECT_EQ(musicPositionMs, 0.0f);
+        // Half-way through the order list.
+        item->seekSong(0.5f);
+        const float fraction = item->progress();
+        EXPECT_GT(fraction, 0.0f);
+        EXPECT_FLOAT_EQ(fraction, musicPositionMs / musicLengthMs);
+        item->stop();
+        EXPECT_EQ(item->progress(), 1.0f) << "a stopped song counts as played through";
+        EXPECT_FLOAT_EQ(musicPositionMs, c.lengthMs);
+        soundLoader.release(String(), item);
+    }
+}
+
+TEST_F(SoundLoaderTest, ASongWithoutATempoHasNoLength) {
+    ASSERT_EQ(FSOUND_Init(44100, 8, 0), 1);
+    dir.write("song.it", soundtest::moduleBytes(true, 125, 6, {64}, {0}));
+    SoundItem* item = nullptr;
+    ASSERT_EQ(soundLoader.load(String("song.it"), item, "zorp.pak"), 0);
+    item->play(true);
+    // With the library closed under it, every query of the song fails and answers 0.
+    FSOUND_Close();
+    musicLengthMs = 5;
+    musicPositionMs = 5;
+    EXPECT_EQ(item->progress(), 1.0f);
+    EXPECT_EQ(musicLengthMs, 0.0f) << "no division by a tempo of 0";
+    EXPECT_EQ(musicPositionMs, 0.0f);
+    EXPECT_FALSE(item->isPlaying());
+    item->seekSong(0.5f);
     soundLoader.release(String(), item);
 }
 

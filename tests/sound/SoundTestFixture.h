@@ -42,14 +42,14 @@ protected:
     void writeWav(const std::string& name, int frames, int rate = 22050, int amplitude = 8000) {
         std::string path = name;
         std::replace(path.begin(), path.end(), '\\', '/');
-        dir.write(path, wavBytes(rate, 1, 16, tone(frames, 1, 440, rate, amplitude)));
+        dir.write(path, wavBytes(rate, 1, tone(frames, 1, 440, rate, amplitude)));
     }
 
     // A constant signal, so that the output's peaks show the volume and pan applied.
     void writeConstantWav(const std::string& name, int frames, int16_t value) {
         std::string path = name;
         std::replace(path.begin(), path.end(), '\\', '/');
-        dir.write(path, wavBytes(44100, 1, 16, std::vector<int16_t>(static_cast<size_t>(frames), value)));
+        dir.write(path, wavBytes(44100, 1, std::vector<int16_t>(static_cast<size_t>(frames), value)));
     }
 
     std::unique_ptr<testsupport::ScopedEnv> config;

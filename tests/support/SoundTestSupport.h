@@ -4,6 +4,8 @@
 
 #include "platform/Sound.h"
 #include "support/TempDir.h"
+#include "tools/audio/ModuleWriter.h"
+#include "tools/audio/WavFile.h"
 
 #include <chrono>
 #include <cmath>
@@ -18,36 +20,10 @@
 
 namespace soundtest {
 
-inline void putLittleEndian(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-// A PCM WAV file: interleaved 16-bit samples, written as 8-bit unsigned when bits is 8.
-inline std::string wavBytes(int rate, int channels, int bits, const std::vector<int16_t>& samples) {
-    std::string data;
-    for (int16_t s : samples) {
-        if (bits == 8) {
-            data.push_back(static_cast<char>((s >> 8) + 128));
-        } else {
-            putLittleEndian(data, static_cast<uint16_t>(s), 2);
-        }
-    }
-    const int blockAlign = channels * bits / 8;
-    std::string out = "RIFF";
-    putLittleEndian(out, static_cast<uint32_t>(36 + data.size()), 4);
-    out += "WAVEfmt ";
-    putLittleEndian(out, 16, 4);
-    putLittleEndian(out, 1, 2);
-    putLittleEndian(out, static_cast<uint32_t>(channels), 2);
-    putLittleEndian(out, static_cast<uint32_t>(rate), 4);
-    putLittleEndian(out, static_cast<uint32_t>(rate * blockAlign), 4);
-    putLittleEndian(out, static_cast<uint32_t>(blockAlign), 2);
-    putLittleEndian(out, static_cast<uint32_t>(bits), 2);
-    out += "data";
-    putLittleEndian(out, static_cast<uint32_t>(data.size()), 4);
-    return out + data;
+// A 16-bit PCM WAV file of interleaved samples.
+inline std::string wavBytes(int rate, int channels, const std::vector<int16_t>& samples) {
+    const std::vector<uint8_t> bytes = audio::encodeWav(samples, channels, rate);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // A sine tone, the same on every channel.
@@ -60,6 +36,34 @@ inline std::vector<int16_t> tone(int frames, int channels, double hz, int rate, 
         }
     }
     return samples;
+}
+
+// A module of the given patterns (rows each) and order list at one tempo and speed: one
+// channel holding a looped tone, a note every eight rows.
+inline std::string moduleBytes(bool impulse, int tempo, int speed, const std::vector<int>& patternRows,
+                               const std::vector<int>& orders) {
+    audio::ModuleSong song;
+    song.channels = 1;
+    song.tempo = tempo;
+    song.speed = speed;
+    audio::ModuleSample sample;
+    sample.name = "tone";
+    sample.pcm = tone(2205, 1, 440, 22050, 12000);
+    sample.loopEnd = static_cast<uint32_t>(sample.pcm.size());
+    song.samples.push_back(sample);
+    for (int rows : patternRows) {
+        audio::ModulePattern pattern;
+        pattern.rows = rows;
+        pattern.cells.resize(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; row += 8) {
+            pattern.at(row, 0, 1) = audio::ModuleCell{60 + row % 12, 1, 64};
+        }
+        song.patterns.push_back(pattern);
+    }
+    song.orders = orders;
+    const std::vector<uint8_t> bytes =
+        impulse ? audio::writeImpulseModule(song) : audio::writeExtendedModule(song);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // The mixer's output goes to a raw file (16-bit stereo) in the folder, written a little
