@@ -300,7 +300,8 @@ bool loadBytes(const char* nameOrData, int offset, int length, unsigned mode, st
     return true;
 }
 
-int roundToPowerOfTwo(int n) {
+// The mixing block in frames: a power of two from 64 to 32768.
+int roundToPowerOfTwo(int64_t n) {
     int p = 64;
     while (p < n && p < 32768) {
         p *= 2;
@@ -381,8 +382,8 @@ int FSOUND_Init(int mixRate, int maxSoftwareChannels, unsigned) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             return 0;
         }
-        const int blockFrames =
-            s.bufferMs > 0 ? roundToPowerOfTwo(mixRate * s.bufferMs / 1000) : roundToPowerOfTwo(mixRate / 43);
+        const int blockFrames = s.bufferMs > 0 ? roundToPowerOfTwo(int64_t{mixRate} * s.bufferMs / 1000)
+                                               : roundToPowerOfTwo(mixRate / 43);
         if (Mix_OpenAudioDevice(mixRate, AUDIO_S16SYS, OUTPUT_CHANNELS, blockFrames, nullptr, 0) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return 0;
@@ -405,6 +406,7 @@ int FSOUND_Init(int mixRate, int maxSoftwareChannels, unsigned) {
         s.channelCount = maxSoftwareChannels;
         s.mixedFrames = 0;
         s.cpuUsage = 0;
+        s.memoryMax = s.memoryCurrent;
         Mix_AllocateChannels(maxSoftwareChannels);
         Mix_HookMusic(musicHook, nullptr);
         Mix_SetPostMix(postMix, nullptr);

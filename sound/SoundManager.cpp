@@ -2,6 +2,7 @@
 // settings and the fallback rates, the operations on effects and music, and the playlist.
 #include "sound/SoundManager.h"
 
+#include "framework/LogFile.h"
 #include "framework/VirtualResolution.h"
 #include "platform/Registry.h"
 #include "platform/Sound.h"
@@ -23,6 +24,10 @@ namespace {
 
 constexpr int FALLBACK_RATES[] = {44100, 48000, 32000, 22050, 16000, 11025, 8000};
 constexpr int RETRIES_PER_RATE = 5;
+
+void logSoundFailure(const char* line) {
+    writeLog("%s", line);
+}
 
 void closeFmodSettingsKey() {
     fmodSettingsKey.close();
@@ -128,6 +133,8 @@ SoundManager::~SoundManager() {
 }
 
 HRESULT SoundManager::init(int useHardware, int, int) {
+    // What fails inside the library goes to the game's log.
+    setSoundLog(logSoundFailure);
     if (!initFmod(useHardware)) {
         return E_FAIL;
     }

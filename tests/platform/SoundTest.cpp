@@ -163,7 +163,7 @@ TEST_F(SoundFacade, ChannelsAreTakenLowestFirstAndKnowTheirSample) {
 }
 
 TEST_F(SoundFacade, PositionsCountFramesAtTheSamplesOwnRate) {
-    soundtest::DiskAudio disk(dir, "1");
+    soundtest::DiskAudio disk(dir);
     ASSERT_EQ(FSOUND_Init(44100, 8, 0), 1);
     ASSERT_STREQ(FSOUND_GetDriverName(0), "disk");
     // 1000 frames at 11025 Hz last 4000 frames of the output.
@@ -189,7 +189,7 @@ TEST_F(SoundFacade, PositionsCountFramesAtTheSamplesOwnRate) {
 }
 
 TEST_F(SoundFacade, VolumeAndPanShapeTheMixedOutput) {
-    soundtest::DiskAudio disk(dir, "1");
+    soundtest::DiskAudio disk(dir);
     struct Case {
         int volume;
         int pan;
@@ -226,7 +226,7 @@ TEST_F(SoundFacade, VolumeAndPanShapeTheMixedOutput) {
 }
 
 TEST_F(SoundFacade, SpectrumShowsTheTonePlaying) {
-    soundtest::DiskAudio disk(dir, "1");
+    soundtest::DiskAudio disk(dir);
     ASSERT_EQ(FSOUND_Init(44100, 8, 0), 1);
     FSOUND_DSPUNIT* unit = FSOUND_DSP_GetFFTUnit();
     EXPECT_EQ(FSOUND_DSP_GetActive(unit), 0);
@@ -298,7 +298,7 @@ TEST_F(SoundFacade, ModulesAnswerTheirOrdersTempoAndPatterns) {
 }
 
 TEST_F(SoundFacade, SongsPlayAtTheirVolumePauseLoopAndEnd) {
-    soundtest::DiskAudio disk(dir, "1");
+    soundtest::DiskAudio disk(dir);
     // 16 rows of one tick at 250 BPM: 160 ms a pass.
     const std::string bytes = soundtest::moduleBytes(true, 250, 1, {16}, {0});
     ASSERT_EQ(FSOUND_Init(44100, 8, 0), 1);

@@ -157,7 +157,7 @@ TEST_F(PlaylistTest, TheUpdateMeasuresAndMovesOnOnlyWhenASongEnds) {
 }
 
 TEST_F(PlaylistTest, WithoutLoopingTheNextTrackFollowsAtOnce) {
-    soundtest::DiskAudio disk(dir, "1");
+    soundtest::DiskAudio disk(dir);
     manager.shutdown();
     ASSERT_EQ(manager.init(0, 44100, 1), 0);
     for (const char* name : {"music\\short.it", "music\\one.it"}) {
@@ -183,7 +183,7 @@ TEST_F(PlaylistTest, WithoutLoopingTheNextTrackFollowsAtOnce) {
 }
 
 TEST_F(PlaylistTest, MusicVolumeAndPauseReachTheSongs) {
-    soundtest::DiskAudio disk(dir, "1");
+    soundtest::DiskAudio disk(dir);
     manager.shutdown();
     ASSERT_EQ(manager.init(0, 44100, 1), 0);
     manager.setMusicVolume(0);

@@ -69,7 +69,7 @@ TEST_F(SoundLoaderTest, OnlyTheThreeExactSpellingsMakeSamples) {
 }
 
 TEST_F(SoundLoaderTest, AnItemLeavesAChannelTakenOverAlone) {
-    soundtest::DiskAudio disk(dir, "1");
+    soundtest::DiskAudio disk(dir);
     ASSERT_EQ(FSOUND_Init(44100, 4, 0), 1);
     writeWav("short.wav", 220);
     writeWav("long.wav", 22050);
@@ -103,7 +103,7 @@ TEST_F(SoundLoaderTest, AnItemLeavesAChannelTakenOverAlone) {
 }
 
 TEST_F(SoundLoaderTest, ASampleMeasuresItsPlayInItsOwnRate) {
-    soundtest::DiskAudio disk(dir, "1");
+    soundtest::DiskAudio disk(dir);
     ASSERT_EQ(FSOUND_Init(44100, 4, 0), 1);
     // 2 s at 11025 Hz.
     writeWav("slow.wav", 22050, 11025);

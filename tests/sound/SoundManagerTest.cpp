@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(SoundManagerTest, EffectsPlayAtTheEffectsLevelAndTheirPan) {
-    soundtest::DiskAudio disk(dir, "1");
+    soundtest::DiskAudio disk(dir);
     writeConstantWav("sounds\\level.wav", 4410, 8000);
     struct Case {
         int effectsLevel;
@@ -70,7 +70,7 @@ TEST_F(SoundManagerTest, EffectsPlayAtTheEffectsLevelAndTheirPan) {
 }
 
 TEST_F(SoundManagerTest, StoppingAnEffectSparesTheSoundThatTookItsChannel) {
-    soundtest::DiskAudio disk(dir, "1");
+    soundtest::DiskAudio disk(dir);
     writeWav("sounds\\tick.wav", 220);
     writeWav("sounds\\hum.wav", 22050);
     SoundManager manager;

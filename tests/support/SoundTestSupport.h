@@ -66,13 +66,13 @@ inline std::string moduleBytes(bool impulse, int tempo, int speed, const std::ve
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The mixer's output goes to a raw file (16-bit stereo) in the folder, written a little
+// The mixer's output goes to a raw file (16-bit stereo) in the folder, written many times
 // faster than real time, while the object lives; the library must be started after it is made.
 class DiskAudio {
 public:
-    explicit DiskAudio(const testsupport::TempDir& dir, const char* delayMs = "2")
+    explicit DiskAudio(const testsupport::TempDir& dir)
         : file(dir.path() / "output.raw"), driver("SDL_AUDIODRIVER", "disk"),
-          output("SDL_DISKAUDIOFILE", file.string()), delay("SDL_DISKAUDIODELAY", delayMs) {}
+          output("SDL_DISKAUDIOFILE", file.string()), delay("SDL_DISKAUDIODELAY", "1") {}
 
     // The samples written so far (interleaved left, right).
     std::vector<int16_t> samples() const {
