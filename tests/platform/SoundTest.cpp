@@ -214,12 +214,7 @@ TEST_F(SoundFacade, VolumeAndPanShapeTheMixedOutput) {
         FSOUND_Close();
         const std::vector<int16_t> out = disk.samples();
         ASSERT_GT(out.size(), 8192u);
-        int maxLeft = 0;
-        int maxRight = 0;
-        for (size_t i = 0; i + 1 < out.size(); i += 2) {
-            maxLeft = std::max(maxLeft, std::abs(static_cast<int>(out[i])));
-            maxRight = std::max(maxRight, std::abs(static_cast<int>(out[i + 1])));
-        }
+        const auto [maxLeft, maxRight] = soundtest::peaks(out, out.size() / 2);
         EXPECT_NEAR(maxLeft, c.left, 2) << c.volume << " " << c.pan;
         EXPECT_NEAR(maxRight, c.right, 2) << c.volume << " " << c.pan;
     }

@@ -55,17 +55,4 @@ protected:
     std::unique_ptr<testsupport::ScopedEnv> config;
 };
 
-// The loudest sample of each side in the last frames of the mixed output (the library, like
-// the one the game was made for, may mix a block between a sound's start and its volume).
-inline std::pair<int, int> peaks(const std::vector<int16_t>& out, size_t lastFrames = 4096) {
-    int left = 0;
-    int right = 0;
-    const size_t first = out.size() > 2 * lastFrames ? out.size() - 2 * lastFrames : 0;
-    for (size_t i = first; i + 1 < out.size(); i += 2) {
-        left = std::max(left, std::abs(static_cast<int>(out[i])));
-        right = std::max(right, std::abs(static_cast<int>(out[i + 1])));
-    }
-    return {left, right};
-}
-
 } // namespace soundtest

@@ -7,15 +7,18 @@
 #include "tools/audio/ModuleWriter.h"
 #include "tools/audio/WavFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace soundtest {
@@ -89,6 +92,19 @@ private:
     testsupport::ScopedEnv output;
     testsupport::ScopedEnv delay;
 };
+
+// The loudest sample of each side in the last frames of the mixed output (the library, like
+// the one the game was made for, may mix a block between a sound's start and its volume).
+inline std::pair<int, int> peaks(const std::vector<int16_t>& out, size_t lastFrames = 4096) {
+    int left = 0;
+    int right = 0;
+    const size_t first = out.size() > 2 * lastFrames ? out.size() - 2 * lastFrames : 0;
+    for (size_t i = first; i + 1 < out.size(); i += 2) {
+        left = std::max(left, std::abs(static_cast<int>(out[i])));
+        right = std::max(right, std::abs(static_cast<int>(out[i + 1])));
+    }
+    return {left, right};
+}
 
 // Waits until the mixer has mixed that many more frames; false after the time-out.
 inline bool waitForMixedFrames(uint64_t frames, double timeoutSeconds = 10) {
