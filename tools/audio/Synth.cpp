@@ -318,14 +318,14 @@ void limit(Signal& s, float ceilingDb) {
         s[i] = clampf(s[i] * gain[i], -ceiling, ceiling);
 }
 
-void normalizeLoudness(Signal& s, float targetDb, float ceilingDb, float maxLimitDb) {
+void normalizeLoudness(Signal& s, float targetDb, float ceilingDb, float maxLimitDb, float allowanceDb) {
     const float peak = peakDb(s);
     if (peak < -150.0f)
         return;
     scale(s, dbToGain(ceilingDb - peak));
     const float atCeiling = loudnessDb(s);
     if (atCeiling >= targetDb) {
-        scale(s, dbToGain(targetDb - atCeiling));
+        scale(s, dbToGain(std::min(0.0f, targetDb + allowanceDb - atCeiling)));
         return;
     }
     // Too quiet at the ceiling: raise and limit, correcting for what the limiter takes away.

@@ -174,8 +174,9 @@ float peakDb(const Signal& s);
 float loudnessDb(const Signal& s);
 // Brings the sound to targetDb loudness without its peak passing ceilingDb: a sound too
 // quiet at the ceiling is raised and its peaks held down by a smooth limiter (at most
-// maxLimitDb of gain reduction); a sound too loud at the ceiling is turned down.
-void normalizeLoudness(Signal& s, float targetDb, float ceilingDb, float maxLimitDb);
+// maxLimitDb of gain reduction); a sound too loud at the ceiling is turned down, to at most
+// allowanceDb above the target (steady tones keep a little more of their peak that way).
+void normalizeLoudness(Signal& s, float targetDb, float ceilingDb, float maxLimitDb, float allowanceDb);
 // Peak limiter: no sample passes the ceiling, the gain moving smoothly around each peak.
 void limit(Signal& s, float ceilingDb);
 

@@ -88,14 +88,14 @@ TunePlan vizeDoVuvi() {
     return p;
 }
 
-// Playlist track 1: laid back, E dorian at 96 in half time, a bell melody over an electric
+// Playlist track 1: laid back, C dorian at 96 in half time, a bell melody over an electric
 // piano and a round sub bass.
 TunePlan zurevar() {
     TunePlan p;
     p.entry = "music\\Zurevar.oxm";
     p.title = "Zurevar";
     p.impulse = false;
-    p.tonic = 76;
+    p.tonic = 72;
     p.scale = Scale::DORIAN;
     p.tempo = 96;
     p.speed = 6;
