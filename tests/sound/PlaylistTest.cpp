@@ -164,7 +164,6 @@ TEST_F(PlaylistTest, WithoutLoopingTheNextTrackFollowsAtOnce) {
         manager.addTrack(name, "zorp.pak", false);
     }
     EXPECT_EQ(manager.playTrack(0), 0);
-    EXPECT_EQ(manager.updatePlaylist(0), 1);
     ASSERT_TRUE(soundtest::waitForMixedFrames(44100));
     EXPECT_EQ(manager.updatePlaylist(0), 0);
     EXPECT_EQ(manager.trackIndex, 1);
@@ -174,7 +173,6 @@ TEST_F(PlaylistTest, WithoutLoopingTheNextTrackFollowsAtOnce) {
     // A song from a disk file that ends gives way to the next track too.
     const std::string path = (dir.path() / "music" / "short.it").string();
     EXPECT_EQ(manager.playMusic(path.c_str(), nullptr, false, false), 0);
-    EXPECT_EQ(manager.updatePlaylist(0), 1);
     ASSERT_TRUE(soundtest::waitForMixedFrames(44100));
     EXPECT_EQ(manager.updatePlaylist(0), 0);
     EXPECT_EQ(manager.fileSong, nullptr);

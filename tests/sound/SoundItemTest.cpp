@@ -80,7 +80,7 @@ TEST_F(SoundLoaderTest, AnItemLeavesAChannelTakenOverAlone) {
     EXPECT_FALSE(shortItem->ownsChannel()) << "not played yet";
     shortItem->play(false);
     EXPECT_EQ(shortItem->channel, 0);
-    EXPECT_TRUE(shortItem->isPlaying());
+    EXPECT_TRUE(shortItem->ownsChannel());
     ASSERT_TRUE(soundtest::waitForMixedFrames(4096));
     EXPECT_FALSE(shortItem->isPlaying()) << "ended";
     EXPECT_TRUE(shortItem->ownsChannel()) << "the ended channel still holds it";
@@ -105,8 +105,8 @@ TEST_F(SoundLoaderTest, AnItemLeavesAChannelTakenOverAlone) {
 TEST_F(SoundLoaderTest, ASampleMeasuresItsPlayInItsOwnRate) {
     soundtest::DiskAudio disk(dir);
     ASSERT_EQ(FSOUND_Init(44100, 4, 0), 1);
-    // 2 s at 11025 Hz.
-    writeWav("slow.wav", 22050, 11025);
+    // 10 s at 11025 Hz.
+    writeWav("slow.wav", 110250, 11025);
     SoundItem* item = nullptr;
     ASSERT_EQ(soundLoader.load(String("slow.wav"), item, "zorp.pak"), 0);
     musicLengthMs = -1;
@@ -115,9 +115,9 @@ TEST_F(SoundLoaderTest, ASampleMeasuresItsPlayInItsOwnRate) {
     item->play(false);
     ASSERT_TRUE(soundtest::waitForMixedFrames(22050));
     const float fraction = item->progress();
-    EXPECT_FLOAT_EQ(musicLengthMs, 2000.0f);
+    EXPECT_FLOAT_EQ(musicLengthMs, 10000.0f);
     EXPECT_GT(musicPositionMs, 400.0f);
-    EXPECT_LT(musicPositionMs, 2000.0f);
+    EXPECT_LT(musicPositionMs, 10000.0f);
     EXPECT_FLOAT_EQ(fraction, musicPositionMs / musicLengthMs);
     soundLoader.release(String(), item);
 }

@@ -62,8 +62,9 @@ TEST_F(SoundManagerTest, EffectsPlayAtTheEffectsLevelAndTheirPan) {
         manager.setEffectsVolume(c.effectsLevel);
         EXPECT_EQ(manager.playEffect("sounds\\level.wav", "zorp.pak", true, c.pan, c.volume), 0);
         ASSERT_TRUE(soundtest::waitForMixedFrames(8192));
-        EXPECT_EQ(manager.shutdown(), 0);
+        // Read while it sounds: after the shutdown's stop the output runs on in silence.
         const auto [left, right] = soundtest::peaks(disk.samples());
+        EXPECT_EQ(manager.shutdown(), 0);
         EXPECT_NEAR(left, c.left, 2) << c.effectsLevel << " " << c.volume << " " << c.pan;
         EXPECT_NEAR(right, c.right, 2) << c.effectsLevel << " " << c.volume << " " << c.pan;
     }
