@@ -623,6 +623,9 @@ int FSOUND_SetPaused(int channel, int paused) {
     }
     if (paused != 0) {
         Mix_Pause(channel);
+        // The mixer pauses without its device lock; setting the post-mix hook again takes it,
+        // so a block being mixed is done when this returns and the position holds from here.
+        Mix_SetPostMix(postMix, nullptr);
     } else {
         Mix_Resume(channel);
     }

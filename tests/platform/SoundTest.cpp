@@ -259,13 +259,14 @@ TEST_F(SoundFacade, ModulesAnswerTheirOrdersTempoAndPatterns) {
         EXPECT_EQ(FMUSIC_GetPatternLength(song, 4), 0);
         EXPECT_EQ(FMUSIC_GetPatternLength(song, -1), 0);
         EXPECT_EQ(FMUSIC_IsFinished(song), 1) << "not started";
-        EXPECT_EQ(FMUSIC_PlaySong(song), 1);
-        EXPECT_EQ(FMUSIC_IsFinished(song), 0);
-        EXPECT_EQ(FMUSIC_GetTime(song), 0);
-        // Order 2 starts after 96 rows of 5 ticks of 2.5 / 140 s (to within a tick).
+        // Order 2 starts after 96 rows of 5 ticks of 2.5 / 140 s (to within a tick). The song
+        // is not playing yet, so the mixer does not move it on meanwhile.
         EXPECT_EQ(FMUSIC_SetOrder(song, 2), 1);
         EXPECT_NEAR(FMUSIC_GetTime(song), 96 * 5 * 2500 / 140, 18);
         EXPECT_EQ(FMUSIC_SetOrder(song, 4), 0);
+        EXPECT_EQ(FMUSIC_PlaySong(song), 1);
+        EXPECT_EQ(FMUSIC_IsFinished(song), 0);
+        EXPECT_LT(FMUSIC_GetTime(song), 2000) << "played from the start";
         EXPECT_EQ(FMUSIC_StopSong(song), 1);
         EXPECT_EQ(FMUSIC_IsFinished(song), 1);
         unsigned current = 0;

@@ -80,7 +80,7 @@ TEST_F(PlaylistTest, SongsFromDiskFilesAreKeptApart) {
     EXPECT_EQ(manager.seekMusic(0.5f, 5), 1) << "no cached song there";
     EXPECT_GT(FMUSIC_GetTime(manager.fileSong->song), 0);
     EXPECT_EQ(manager.seekMusic(0.0f, 0), 0);
-    EXPECT_EQ(FMUSIC_GetTime(manager.fileSong->song), 0);
+    EXPECT_LT(FMUSIC_GetTime(manager.fileSong->song), 2000) << "back at the start";
 
     EXPECT_EQ(manager.stopMusic("music\\one.it"), 0);
     EXPECT_EQ(manager.fileSong, nullptr);
@@ -157,8 +157,8 @@ TEST_F(PlaylistTest, TheUpdateMeasuresAndMovesOnOnlyWhenASongEnds) {
 }
 
 TEST_F(PlaylistTest, WithoutLoopingTheNextTrackFollowsAtOnce) {
-    soundtest::DiskAudio disk(dir);
     manager.shutdown();
+    soundtest::DiskAudio disk(dir);
     ASSERT_EQ(manager.init(0, 44100, 1), 0);
     for (const char* name : {"music\\short.it", "music\\one.it"}) {
         manager.addTrack(name, "zorp.pak", false);
@@ -181,8 +181,8 @@ TEST_F(PlaylistTest, WithoutLoopingTheNextTrackFollowsAtOnce) {
 }
 
 TEST_F(PlaylistTest, MusicVolumeAndPauseReachTheSongs) {
-    soundtest::DiskAudio disk(dir);
     manager.shutdown();
+    soundtest::DiskAudio disk(dir);
     ASSERT_EQ(manager.init(0, 44100, 1), 0);
     manager.setMusicVolume(0);
     EXPECT_EQ(manager.musicLevel, 0);

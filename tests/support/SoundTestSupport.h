@@ -71,11 +71,16 @@ inline std::string moduleBytes(bool impulse, int tempo, int speed, const std::ve
 
 // The mixer's output goes to a raw file (16-bit stereo) in the folder, written many times
 // faster than real time, while the object lives; the library must be started after it is made.
+// The library is closed when the object is made and when it goes, because SDL's audio thread
+// reads the environment, which must not change while it runs.
 class DiskAudio {
 public:
     explicit DiskAudio(const testsupport::TempDir& dir)
-        : file(dir.path() / "output.raw"), driver("SDL_AUDIODRIVER", "disk"),
+        : closedFirst(), file(dir.path() / "output.raw"), driver("SDL_AUDIODRIVER", "disk"),
           output("SDL_DISKAUDIOFILE", file.string()), delay("SDL_DISKAUDIODELAY", "1") {}
+    ~DiskAudio() { platform::FSOUND_Close(); }
+    DiskAudio(const DiskAudio&) = delete;
+    DiskAudio& operator=(const DiskAudio&) = delete;
 
     // The samples written so far (interleaved left, right).
     std::vector<int16_t> samples() const {
@@ -85,16 +90,18 @@ public:
         return out;
     }
 
-    std::filesystem::path file;
-
 private:
+    struct CloseLibrary {
+        CloseLibrary() { platform::FSOUND_Close(); }
+    } closedFirst;
+    std::filesystem::path file;
     testsupport::ScopedEnv driver;
     testsupport::ScopedEnv output;
     testsupport::ScopedEnv delay;
 };
 
-// The loudest sample of each side in the last frames of the mixed output (the library, like
-// the one the game was made for, may mix a block between a sound's start and its volume).
+// The loudest sample of each side in the last frames of the mixed output (a block may be
+// mixed between a sound's start and the volume set just after it).
 inline std::pair<int, int> peaks(const std::vector<int16_t>& out, size_t lastFrames = 4096) {
     int left = 0;
     int right = 0;
