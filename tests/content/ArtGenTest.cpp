@@ -1,40 +1,24 @@
 // The image generator is deterministic: two runs into two fresh folders write the same files
 // with the same bytes, and one run writes every image entry but the font images.
+#include "GeneratorRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int runArtgen(const fs::path& stage) {
-    const std::string command = std::string("'") + QUIB_BIN_DIR + "/artgen' '" + stage.string() + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return contenttest::runGenerator("artgen", stage);
 }
 
-// Every file under root by its entry name ("gui\border.jpg") with its bytes.
-std::map<std::string, std::string> readTree(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& item : fs::recursive_directory_iterator(root)) {
-        if (!item.is_regular_file())
-            continue;
-        std::string entry = fs::relative(item.path(), root).generic_string();
-        for (char& c : entry)
-            if (c == '/')
-                c = '\\';
-        files[entry] = testsupport::readFileBytes(item.path());
-    }
-    return files;
-}
+using contenttest::readTree;
 
 TEST(ArtGen, TwoRunsWriteTheSameBytes) {
     testsupport::TempDir first, second;

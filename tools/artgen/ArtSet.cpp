@@ -4,19 +4,12 @@
 #include "graphics/BmpCodec.h"
 #include "graphics/JpegCodec.h"
 
-#include <filesystem>
+#include "tools/common/StagePath.h"
 
 namespace art {
 
 std::string ArtSink::pathOf(const std::string& entry) {
-    std::string relative = entry;
-    for (char& c : relative)
-        if (c == '\\')
-            c = '/';
-    std::filesystem::path path = std::filesystem::path(root) / relative;
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    return path.string();
+    return toolgen::stagePathOf(root, entry);
 }
 
 void ArtSink::record(const std::string& entry, bool ok) {

@@ -143,8 +143,8 @@ std::vector<uint8_t> writeImpulseModule(const ModuleSong& song) {
         out.u32(0); // data offset, filled in below
         out.u8(std::clamp(s.vibratoSpeed, 0, 64));
         out.u8(std::clamp(s.vibratoDepth, 0, 32));
-        out.u8(s.vibratoDepth > 0 ? 255 : 0); // full depth at once
-        out.u8(0);                            // sine
+        out.u8(s.vibratoDepth > 0 ? 64 : 0); // the quickest rise to full depth
+        out.u8(0);                           // sine
     }
     for (size_t i = 0; i < song.samples.size(); ++i) {
         out.put32(headerAt[i] + 0x48, static_cast<uint32_t>(out.size()));
@@ -259,9 +259,9 @@ std::vector<uint8_t> writeExtendedModule(const ModuleSong& song) {
         out.zeros(8);
         out.u8(0); // envelope types: off
         out.u8(0);
-        out.u8(0); // vibrato: sine, no sweep, depth and rate scaled from the IT units
+        out.u8(0); // vibrato: sine, no sweep, depth and rate as in IT (libopenmpt plays both alike)
         out.u8(0);
-        out.u8(std::clamp(s.vibratoDepth / 2, 0, 15));
+        out.u8(std::clamp(s.vibratoDepth, 0, 15));
         out.u8(std::clamp(s.vibratoSpeed, 0, 63));
         out.u16(0);
         out.zeros(22);

@@ -20,7 +20,8 @@ struct ModuleSample {
     uint32_t loopStart = 0, loopEnd = 0;
     int volume = 64;  // default volume 0..64
     int panning = -1; // 0..64 (32 centre); -1 leaves the channel's panning alone
-    // Automatic vibrato (sine): speed and depth in the Impulse Tracker's units (0..64, 0..32).
+    // Automatic vibrato (sine): speed and depth in the Impulse Tracker's units (0..64, 0..32;
+    // XM holds depths up to 15).
     int vibratoSpeed = 0, vibratoDepth = 0;
 };
 

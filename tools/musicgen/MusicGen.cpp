@@ -3,10 +3,10 @@
 //   musicgen STAGE_DIR
 // The ".it" entries are Impulse Tracker modules, the ".oxm" entries FastTracker 2 modules.
 #include "tools/audio/WavFile.h"
+#include "tools/common/StagePath.h"
 #include "tools/musicgen/Tunes.h"
 
 #include <cstdio>
-#include <filesystem>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,14 +18,7 @@ int main(int argc, char** argv) {
         const audio::ModuleSong song = music::compose(plan);
         const std::vector<uint8_t> bytes =
             plan.impulse ? audio::writeImpulseModule(song) : audio::writeExtendedModule(song);
-        std::string relative = plan.entry;
-        for (char& c : relative)
-            if (c == '\\')
-                c = '/';
-        const std::filesystem::path path = std::filesystem::path(argv[1]) / relative;
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (bytes.empty() || !audio::writeFile(path.string(), bytes)) {
+        if (bytes.empty() || !audio::writeFile(toolgen::stagePathOf(argv[1], plan.entry), bytes)) {
             std::fprintf(stderr, "musicgen: could not write %s\n", plan.entry.c_str());
             ++failures;
         }

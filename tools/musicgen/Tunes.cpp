@@ -103,7 +103,7 @@ TunePlan zurevar() {
     p.bass = Bass::SUB;
     p.keys = Keys::EPIANO;
     p.comping = Comping::SUSTAIN;
-    p.bassBar = "R-----xRR---F-A-";
+    p.bassBar = "R------RR---F-A-";
     p.kick = "x......x..x.....";
     p.snare = "........X......g";
     p.hat = "x.x.x.xgx.x.x.xo";

@@ -15,7 +15,7 @@ using audio::Wave;
 // A bang: a sharp crack over a falling boom, with a rumbling tail in a room.
 Signal bang(uint64_t seed, float boomFrom, float boomTo, float tail, float crackles) {
     Signal s;
-    addBurst(s, 0.0f, {Svf::HIGH, 2500, 2000, 0.7f, 0.03f, 0.0003f, 0.012f, 1.0f}, seed);
+    addBurst(s, 0.0f, {Svf::HIGH, 2500, 1500, 0.7f, 0.06f, 0.0003f, 0.025f, 3.0f}, seed);
     addBurst(s, 0.0f, {Svf::LOW, boomFrom, boomTo, 0.8f, tail, 0.004f, tail * 0.75f, 1.6f}, seed + 1);
     addTone(s, 0.0f, {Wave::SINE, 90.0f, 38.0f, 0.25f, 0.6f, 0.003f, 0.5f, 0.7f});
     if (crackles > 0)
@@ -34,7 +34,7 @@ Signal arcLoop(uint64_t seed, float loopSeconds, float hz, bool thin, float sizz
     for (int k = 1; k * hz < 4000.0f; ++k) {
         if (thin && k % 2 == 0)
             continue;
-        const float gain = 1.0f / k / (1.0f + (k * hz / 900.0f) * (k * hz / 900.0f));
+        const float gain = 1.0f / k / (1.0f + (k * hz / 1800.0f) * (k * hz / 1800.0f));
         const int64_t turns = static_cast<int64_t>(k) * cycles;
         for (size_t n = 0; n < take.size(); ++n) {
             const int64_t turn = (turns * static_cast<int64_t>(n)) % loop;
@@ -67,7 +67,7 @@ void addBlastEffects(Effects& effects) {
              return s;
          }});
     effects.push_back({"Slapthunder1.wav", Level::FULL, false, false,
-                       [](uint64_t seed) { return bang(seed, 900.0f, 150.0f, 1.3f, 0.0f); }});
+                       [](uint64_t seed) { return bang(seed, 1800.0f, 150.0f, 1.3f, 0.0f); }});
     effects.push_back({"Slapthunder2.wav", Level::FULL, false, false, [](uint64_t seed) {
                            Signal s = bang(seed, 1400.0f, 200.0f, 1.2f, 90.0f);
                            // Sparkles falling from the burst.
@@ -194,16 +194,16 @@ void addBlastEffects(Effects& effects) {
              for (int i = 0; i < 2; ++i) {
                  const float at = 0.2f * i;
                  addTone(s, at,
-                         {Wave::SQUARE, 98.0f, 92.0f, 0.15f, 0.16f, 0.003f, 1.5f, 0.6f, 0, 0, 0.5f, 1.5f});
+                         {Wave::SQUARE, 147.0f, 139.0f, 0.15f, 0.16f, 0.003f, 1.5f, 0.6f, 0, 0, 0.5f, 1.5f});
                  addTone(s, at,
-                         {Wave::SQUARE, 104.0f, 97.0f, 0.15f, 0.16f, 0.003f, 1.5f, 0.6f, 0, 0, 0.5f, 1.5f});
+                         {Wave::SQUARE, 156.0f, 146.0f, 0.15f, 0.16f, 0.003f, 1.5f, 0.6f, 0, 0, 0.5f, 1.5f});
              }
-             audio::lowPass(s, 1500.0f);
+             audio::lowPass(s, 2500.0f);
              return s;
          }});
     // The tractor's arc, and the title's steady hum: mains buzz and sizzle, 1 s.
     effects.push_back({"ARC_WELD.wav", Level::FULL, true, false,
-                       [](uint64_t seed) { return arcLoop(seed, 1.0f, 60.0f, false, 0.35f, 40.0f); }});
+                       [](uint64_t seed) { return arcLoop(seed, 1.0f, 60.0f, false, 0.5f, 40.0f); }});
     // The title's bolts: thinner and hissier, 0.8 s.
     effects.push_back({"ARC_WELD2.wav", Level::FULL, true, false,
                        [](uint64_t seed) { return arcLoop(seed, 0.8f, 120.0f, true, 0.6f, 90.0f); }});

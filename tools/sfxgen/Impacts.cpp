@@ -26,8 +26,9 @@ Signal electroBounce(uint64_t seed, float tock, float from, float to, float ring
     Signal buzz;
     addTone(buzz, 0.0f, {wave, from, to, 0.14f, 0.2f, 0.001f, 0.16f, 0.7f});
     ringModulate(buzz, ring, 0.7f);
-    audio::addInto(s, buzz, 0.0f);
-    addCrackle(s, 0.0f, 0.15f, 120.0f, 0.6f, seed + 1);
+    audio::lowPass(buzz, 3500.0f);
+    audio::addInto(s, buzz, 0.0f, 1.6f);
+    addCrackle(s, 0.0f, 0.15f, 80.0f, 0.25f, seed + 1);
     return s;
 }
 
@@ -51,9 +52,9 @@ void addImpactEffects(Effects& effects) {
     effects.push_back(
         {"BALL_PAD.WAV", Level::FULL, false, false, [](uint64_t seed) {
              Signal s;
-             addTone(s, 0.0f, {Wave::SINE, 210.0f, 120.0f, 0.05f, 0.24f, 0.001f, 0.18f, 1.0f});
-             addTone(s, 0.0f, {Wave::TRIANGLE, 560.0f, 470.0f, 0.03f, 0.1f, 0.0008f, 0.07f, 0.45f});
-             addBurst(s, 0.0f, {Svf::BAND, 1300, 900, 1.0f, 0.02f, 0.0005f, 0.012f, 0.7f}, seed);
+             addTone(s, 0.0f, {Wave::SINE, 330.0f, 190.0f, 0.05f, 0.22f, 0.001f, 0.16f, 1.0f});
+             addTone(s, 0.0f, {Wave::TRIANGLE, 700.0f, 560.0f, 0.03f, 0.12f, 0.0008f, 0.09f, 0.8f});
+             addBurst(s, 0.0f, {Svf::BAND, 1500, 1000, 1.0f, 0.025f, 0.0005f, 0.015f, 1.2f}, seed);
              return s;
          }});
     // Bricks: a wooden knock.
@@ -132,7 +133,8 @@ void addImpactEffects(Effects& effects) {
                                return gateLevel * band.process(buzz + 0.6f * noise.white(), 2000.0f) *
                                       audio::strike(t, 0.002f, 0.35f);
                            });
-                           addCrackle(s, 0.0f, 0.3f, 150.0f, 0.8f, seed + 2);
+                           addCrackle(s, 0.0f, 0.3f, 120.0f, 0.45f, seed + 2);
+                           audio::lowPass(s, 5000.0f);
                            return s;
                        }});
     // Metals: four clanks of different bodies.
@@ -189,20 +191,22 @@ void addImpactEffects(Effects& effects) {
              return s;
          }});
     // Rubber: a boing, the pitch wobbling as it settles.
-    effects.push_back(
-        {"Rubberwall.wav", Level::FULL, false, false, [](uint64_t) {
-             Signal s;
-             float phase = 0.0f;
-             audio::mix(s, 0.0f, 0.5f, [&](float t) {
-                 const float hz = audio::glide(t, 0.4f, 210.0f, 110.0f) *
-                                  (1.0f + 0.35f * std::exp(-t / 0.15f) * std::sin(audio::TWO_PI * 11.0f * t));
-                 phase += hz / audio::RATE;
-                 const float v =
-                     std::sin(audio::TWO_PI * phase) + 0.3f * std::sin(audio::TWO_PI * 2.0f * phase);
-                 return v * audio::strike(t, 0.002f, 0.5f);
-             });
-             return s;
-         }});
+    effects.push_back({"Rubberwall.wav", Level::FULL, false, false, [](uint64_t) {
+                           Signal s;
+                           float phase = 0.0f;
+                           audio::mix(s, 0.0f, 0.5f, [&](float t) {
+                               const float hz = audio::glide(t, 0.4f, 210.0f, 110.0f) *
+                                                (1.0f + 0.35f * std::exp(-t / 0.15f) *
+                                                            std::sin(audio::TWO_PI * 11.0f * t));
+                               phase += hz / audio::RATE;
+                               const float v = std::sin(audio::TWO_PI * phase) +
+                                               0.5f * std::sin(audio::TWO_PI * 2.0f * phase) +
+                                               0.3f * std::sin(audio::TWO_PI * 3.0f * phase) +
+                                               0.15f * std::sin(audio::TWO_PI * 5.0f * phase);
+                               return v * audio::strike(t, 0.002f, 0.5f);
+                           });
+                           return s;
+                       }});
     // A switch: press and release, two small resonant clicks.
     effects.push_back(
         {"Switch1.wav", Level::FULL, false, false, [](uint64_t seed) {

@@ -69,7 +69,7 @@ void addInterfaceEffects(Effects& effects) {
                        }});
     effects.push_back({"brick popup\\Footpad1.wav", Level::LIGHT, false, false, [](uint64_t seed) {
                            Signal s;
-                           addBurst(s, 0.0f, {Svf::LOW, 500, 250, 0.8f, 0.045f, 0.003f, 0.03f, 1.2f}, seed);
+                           addBurst(s, 0.0f, {Svf::LOW, 900, 400, 0.8f, 0.045f, 0.003f, 0.03f, 1.2f}, seed);
                            addTone(s, 0.0f, {Wave::SINE, 160.0f, 120.0f, 0.03f, 0.045f, 0.002f, 0.04f, 0.8f});
                            return s;
                        }});

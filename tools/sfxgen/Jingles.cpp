@@ -4,6 +4,7 @@
 #include "tools/sfxgen/EffectSet.h"
 #include "tools/sfxgen/SfxKit.h"
 
+#include <algorithm>
 #include <string>
 
 namespace sfx {
@@ -33,7 +34,7 @@ void addBrass(Signal& s, float start, float note, float duration, float gain) {
         const float cutoff =
             500.0f + 2800.0f * std::exp(-t / 0.12f) * audio::clampf(t / 0.03f, 0.0f, 1.0f) + 900.0f;
         return gain * low.process(a.next(hz * vibrato) + b.next(hz * 1.004f * vibrato), cutoff) *
-               audio::gate(t, duration, 0.025f, 0.08f);
+               audio::gate(t, duration, std::min(0.025f, 0.2f * duration), std::min(0.08f, 0.3f * duration));
     });
 }
 
@@ -119,11 +120,11 @@ void addJingleEffects(Effects& effects) {
     // A full meter: a brass fanfare, three pickups into a held major chord.
     effects.push_back({"MajorOpening.wav", Level::FULL, false, false, [](uint64_t) {
                            Signal s;
-                           addBrass(s, 0.0f, 67.0f, 0.09f, 0.5f);
-                           addBrass(s, 0.11f, 67.0f, 0.09f, 0.5f);
-                           addBrass(s, 0.22f, 67.0f, 0.09f, 0.5f);
+                           addBrass(s, 0.0f, 67.0f, 0.09f, 0.8f);
+                           addBrass(s, 0.11f, 67.0f, 0.09f, 0.8f);
+                           addBrass(s, 0.22f, 67.0f, 0.09f, 0.8f);
                            for (float note : {60.0f, 64.0f, 67.0f, 72.0f})
-                               addBrass(s, 0.33f, note, 0.85f, 0.35f);
+                               addBrass(s, 0.33f, note, 0.85f, 0.3f);
                            audio::room(s, 0.6f, 0.4f, 0.4f, 0.3f);
                            return s;
                        }});

@@ -4,10 +4,10 @@
 //   sfxgen STAGE_DIR
 // Each effect is drawn from the seed of its entry name, so two runs write the same bytes.
 #include "tools/audio/WavFile.h"
+#include "tools/common/StagePath.h"
 #include "tools/sfxgen/EffectSet.h"
 
 #include <cstdio>
-#include <filesystem>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,15 +18,8 @@ int main(int argc, char** argv) {
     for (const sfx::Effect& effect : sfx::gameEffects()) {
         const std::string entry = "sounds\\" + effect.name;
         const audio::Signal s = sfx::finishEffect(effect, toolgen::seedOf(entry));
-        std::string relative = entry;
-        for (char& c : relative)
-            if (c == '\\')
-                c = '/';
-        const std::filesystem::path path = std::filesystem::path(argv[1]) / relative;
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (s.empty() ||
-            !audio::writeFile(path.string(), audio::encodeWav(audio::toPcm16(s), 1, audio::RATE))) {
+        const std::string path = toolgen::stagePathOf(argv[1], entry);
+        if (s.empty() || !audio::writeFile(path, audio::encodeWav(audio::toPcm16(s), 1, audio::RATE))) {
             std::fprintf(stderr, "sfxgen: could not write %s\n", entry.c_str());
             ++failures;
         }

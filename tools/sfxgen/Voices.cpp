@@ -44,12 +44,12 @@ void addVoiceEffects(Effects& effects) {
     effects.push_back(
         {"quibbo explode.wav", Level::FULL, false, false, [](uint64_t seed) {
              Signal s;
-             addBurst(s, 0.0f, {Svf::BAND, 1800, 600, 0.9f, 0.08f, 0.0005f, 0.05f, 2.2f}, seed);
-             addTone(s, 0.0f, {audio::Wave::SINE, 180.0f, 60.0f, 0.05f, 0.08f, 0.001f, 0.07f, 0.9f});
-             addSyllable(s, 0.1f, {500, 780, 'e', 'a', 0.22f, 0.02f, 0.02f, 1.3f, 1.0f, 0.08f}, seed + 1);
-             addSyllable(s, 0.32f, {780, 740, 'a', 'i', 0.28f, 0.01f, 0.15f, 1.3f, 1.0f, 0.08f}, seed + 2);
-             addCrackle(s, 0.1f, 0.45f, 40.0f, 0.25f, seed + 3);
-             accent(s, 0.1f, 1.5f, 0.02f);
+             addBurst(s, 0.0f, {Svf::BAND, 1800, 600, 0.9f, 0.06f, 0.0005f, 0.03f, 3.0f}, seed);
+             addTone(s, 0.0f, {audio::Wave::SINE, 180.0f, 60.0f, 0.05f, 0.06f, 0.001f, 0.05f, 1.5f});
+             addSyllable(s, 0.14f, {500, 780, 'e', 'a', 0.22f, 0.02f, 0.02f, 1.3f, 1.0f, 0.08f}, seed + 1);
+             addSyllable(s, 0.36f, {780, 740, 'a', 'i', 0.28f, 0.01f, 0.15f, 1.3f, 1.0f, 0.08f}, seed + 2);
+             addCrackle(s, 0.14f, 0.45f, 40.0f, 0.25f, seed + 3);
+             accent(s, 0.14f, 1.5f, 0.02f);
              return s;
          }});
     // A splash: three bubbles and spray.
