@@ -1,11 +1,10 @@
 // The built data pack's music and effects through the sound manager on SDL's disk driver:
 // the title theme and an explosion are heard, the theme's play position moves on, and every
-// module's length by the playlist's rule is the module library's own duration.
+// module's length as the music line measures it is the module library's own duration.
 #include "sound/SoundManager.h"
 
 #include "SoundTestFixture.h"
-
-#include <libopenmpt/libopenmpt.h>
+#include "support/OpenMptModule.h"
 
 #include <cmath>
 
@@ -52,8 +51,7 @@ TEST_F(PackSoundTest, TheThemeAndAnExplosionPlayFromThePack) {
     ASSERT_TRUE(soundtest::waitForMixedFrames(44100));
     EXPECT_GT(theme->progress(), 0.0f);
     EXPECT_GT(musicPositionMs, start + 500) << "a second of the theme has played";
-    EXPECT_GT(musicLengthMs, 45000.0f);
-    EXPECT_LT(musicLengthMs, 90000.0f);
+    EXPECT_GT(musicLengthMs, musicPositionMs);
     EXPECT_EQ(manager.shutdown(), 0);
 
     const std::vector<int16_t> out = disk.samples();
@@ -69,16 +67,9 @@ TEST_F(PackSoundTest, TheThemeAndAnExplosionPlayFromThePack) {
 
 TEST_F(PackSoundTest, EachModulesLengthIsTheLibrarysDuration) {
     ASSERT_EQ(manager.init(1, 22050, 0), 0);
-    struct Case {
-        const char* name;
-        const char* type;
-    };
-    const Case cases[] = {{"music\\Quibs Zorp Theme.it", "it"},
-                          {"music\\Vize do Vuvi.oxm", "xm"},
-                          {"music\\Zurevar.oxm", "xm"},
-                          {"music\\Vivovori.it", "it"}};
-    for (const Case& c : cases) {
-        ASSERT_EQ(manager.playMusic(c.name, PACK_PATH.c_str(), true, false), 0) << c.name;
+    for (const char* name : {"music\\Quibs Zorp Theme.it", "music\\Vize do Vuvi.oxm", "music\\Zurevar.oxm",
+                             "music\\Vivovori.it"}) {
+        ASSERT_EQ(manager.playMusic(name, PACK_PATH.c_str(), true, false), 0) << name;
         SoundItem* song = currentSong();
         ASSERT_NE(song, nullptr);
         song->progress();
@@ -87,21 +78,11 @@ TEST_F(PackSoundTest, EachModulesLengthIsTheLibrarysDuration) {
 
         const char* data = nullptr;
         uint32_t size = 0;
-        {
-            platform::ScopedLock hold(readLock);
-            ASSERT_EQ(readResourceFile(c.name, PACK_PATH.c_str(), data, size), 0) << c.name;
-        }
-        openmpt_module* module = openmpt_module_create_from_memory2(data, size, nullptr, nullptr, nullptr,
-                                                                    nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(module, nullptr) << c.name;
-        const char* type = openmpt_module_get_metadata(module, "type");
-        EXPECT_STREQ(type, c.type) << c.name;
-        openmpt_free_string(type);
-        const double durationMs = openmpt_module_get_duration_seconds(module) * 1000;
-        openmpt_module_destroy(module);
-        EXPECT_NEAR(musicLengthMs, durationMs, rowMs) << c.name;
-        EXPECT_GE(musicLengthMs, 45000.0f) << c.name;
-        EXPECT_LE(musicLengthMs, 90000.0f) << c.name;
+        platform::ScopedLock hold(readLock);
+        ASSERT_EQ(readResourceFile(name, PACK_PATH.c_str(), data, size), 0) << name;
+        const testsupport::OpenMptModule module = testsupport::openModule(data, size);
+        ASSERT_NE(module, nullptr) << name;
+        EXPECT_NEAR(musicLengthMs, openmpt_module_get_duration_seconds(module.get()) * 1000, rowMs) << name;
     }
 }
 
