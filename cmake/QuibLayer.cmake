@@ -63,8 +63,17 @@ function(quib_test_executable target subsystem libs)
         QUIB_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${subsystem}
-                   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+        TEST_LIST ${target}_TESTS
+        PROPERTIES LABELS ${subsystem})
+    # The environment is set by a script ctest runs after the discovery: a list-valued
+    # property does not survive being passed through the discovery's PROPERTIES.
+    set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+    file(WRITE ${environment_script}
+        "if(${target}_TESTS)\n"
+        "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT\n"
+        "    \"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()
 
 # One GoogleTest executable per subsystem: tests/<subsystem>/**/*.cpp (its folders mirror the

@@ -91,7 +91,7 @@ void GameApp::restartSound() {
         return;
     }
     if (playScreen) {
-        musicTrack = soundManager.getTrackIndex();
+        soundManager.getTrackIndex(&musicTrack);
         soundManager.playTrack(musicTrack);
     } else {
         playMusic("Quibs Zorp Theme.it", false, true);

@@ -158,8 +158,12 @@ bool fileExists(const char* name) {
 }
 
 int GameApp::serialize(SerialStream& stream) {
-    return serializeSettings(stream, AppSettingsFields{effectsOn, musicOn, musicTrack, soundUseHardware,
-                                                       []() { return soundManager.getTrackIndex(); }});
+    return serializeSettings(stream,
+                             AppSettingsFields{effectsOn, musicOn, musicTrack, soundUseHardware, []() {
+                                                   int index = 0;
+                                                   soundManager.getTrackIndex(&index);
+                                                   return index;
+                                               }});
 }
 
 int GameApp::loadLanguage(const char* commandLine) {

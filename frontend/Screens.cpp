@@ -22,6 +22,7 @@
 #include "graphics/ScreenBitmaps.h"
 #include "graphics/TextStyle.h"
 #include "platform/MessageBox.h"
+#include "platform/Sound.h"
 #include "platform/Window.h"
 #include "sound/SoundManager.h"
 #include "web/StatsSubmission.h"
@@ -64,7 +65,7 @@ int GameApp::setScreen(int code) {
         titleBoltsCyan.clear();
         break;
     case SCREEN_PLAY:
-        musicTrack = soundManager.getTrackIndex();
+        soundManager.getTrackIndex(&musicTrack);
         break;
     case SCREEN_PAUSE:
         soundManager.resumeAll();
@@ -393,7 +394,9 @@ void GameApp::drawMusicInfo() {
     const int position = static_cast<int>(musicPositionMs / 1000);
     const int length = static_cast<int>(musicLengthMs / 1000);
     // The track's file name without folder and extension.
-    String name(soundManager.getTrackName());
+    const char* trackName = "";
+    soundManager.getTrackName(&trackName);
+    String name(trackName);
     const int slash = name.findLast(String("\\"));
     if (slash >= 0) {
         name.dropLeft(slash + 1);
@@ -405,10 +408,13 @@ void GameApp::drawMusicInfo() {
     if (name.length > 60) {
         name.resize(60);
     }
+    int trackIndex = 0;
+    int trackCount = 0;
+    soundManager.getTrackIndex(&trackIndex);
+    soundManager.getTrackCount(&trackCount);
     char line[BitmapFont::FORMAT_BUFFER];
-    std::snprintf(line, sizeof line, "%s %d/%d - %d:%02d/%d:%02d - %s", text(239),
-                  soundManager.getTrackIndex() + 1, soundManager.getTrackCount(), position / 60,
-                  position % 60, length / 60, length % 60, name.cStr());
+    std::snprintf(line, sizeof line, "%s %d/%d - %d:%02d/%d:%02d - %s", text(239), trackIndex + 1, trackCount,
+                  position / 60, position % 60, length / 60, length % 60, name.cStr());
     fonts[3].drawText(screenWidth / 2, renderHeight * 2 / 480, TEXT_CENTRE, line);
     musicInfoTime -= frameTime;
 }
@@ -420,9 +426,9 @@ void GameApp::drawDebugOverlay() {
     BitmapFont& font = fonts[1];
     const int x = renderWidth * 4 / 640;
     const int y = renderHeight * 2 / 480;
-    // The sound library's own figures come with the sound manager; 0 until then.
-    const double soundCpu = 0;
-    const uint32_t soundBytes = 0;
+    const double soundCpu = platform::FSOUND_GetCPUUsage();
+    unsigned soundBytes = 0;
+    platform::FSOUND_GetMemoryStats(&soundBytes, nullptr);
     font.printf(x, y, 0, "%d fps swap %.1f %.2f snd %.0f draw %.1f", static_cast<int>(fps),
                 presentSeconds * 1000.0, presentSecondsAverage * 1000.0, soundCpu,
                 screenFrameSeconds * 1000.0);
