@@ -13,11 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,19 +35,6 @@ struct Box {
     std::string caption;
     UINT style;
 };
-
-// A port on 127.0.0.1 where nothing listens.
-std::string refusingHost() {
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-}
 
 std::string fieldText(HWND dialog, int id) {
     char text[1024];
@@ -259,7 +241,7 @@ TEST_F(TellAFriendResultTest, BaseFilesOtherThanOneHttpUrlSendNothingAndTheDialo
 }
 
 TEST_F(TellAFriendResultTest, WithTheServerDownNothingIsSentAndTheDialogCloses) {
-    testsupport::ScopedEnv down("QUIB_WEB_HOST", refusingHost());
+    testsupport::ScopedEnv down("QUIB_WEB_HOST", httptest::refusingHost());
     answerWith("Ann", "ann@example.com", {IDOK});
     run();
     EXPECT_EQ(result, IDOK);
