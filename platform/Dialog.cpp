@@ -495,6 +495,11 @@ void setDlgItemText(HWND handle, int id, const char* text) {
     }
 }
 
+UINT getDlgItemText(HWND dialog, int id, char* buffer, int capacity) {
+    Control* control = controlOf(dialog, id);
+    return copyText(control ? &control->text : nullptr, buffer, capacity);
+}
+
 int getDlgItemTextLength(HWND dialog, int id) {
     Control* control = controlOf(dialog, id);
     return control ? static_cast<int>(control->text.size()) : 0;
@@ -525,11 +530,6 @@ void setDialogFocus(HWND handle) {
     if (dialog->window->shown()) {
         Fl::focus(dialog->window.get());
     }
-}
-
-UINT getDlgItemText(HWND dialog, int id, char* buffer, int capacity) {
-    Control* control = controlOf(dialog, id);
-    return copyText(control ? &control->text : nullptr, buffer, capacity);
 }
 
 void checkDlgButton(HWND dialog, int id, UINT state) {

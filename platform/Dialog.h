@@ -59,7 +59,7 @@ intptr_t dialogBox(const DialogTemplate& dialogTemplate, DLGPROC procedure, LPAR
 
 // Calls for the procedure, on the dialog's thread. Texts are Windows-1252 (typed text comes
 // back converted).
-// A changed text is drawn at once, so it shows even when the procedure blocks afterwards.
+// A changed text is drawn at once, so that it shows while the procedure blocks afterwards.
 void setDlgItemText(HWND dialog, int id, const char* text);
 // Copies at most capacity - 1 characters and a NUL; returns the number copied.
 UINT getDlgItemText(HWND dialog, int id, char* buffer, int capacity);

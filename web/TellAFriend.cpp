@@ -22,7 +22,7 @@ using platform::DialogControlKind;
 
 // In template order, which is the tab order: the four fields, Send, Cancel, the texts and
 // frames (no tab stops), Preview.
-const std::array<platform::DialogControl, 14> tellAFriendControls{{
+constexpr std::array<platform::DialogControl, 14> tellAFriendControls{{
     {IDC_TAF_SENDER_NAME, DialogControlKind::Edit, "", 50, 65, 100, 12},
     {IDC_TAF_SENDER_EMAIL, DialogControlKind::Edit, "", 50, 85, 100, 12},
     {IDC_TAF_FRIEND_NAME, DialogControlKind::Edit, "", 215, 65, 100, 12},
