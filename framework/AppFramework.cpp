@@ -435,6 +435,11 @@ LRESULT AppFramework::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             active = 0;
         }
         return 0;
+    case MSG_LEAVE_FULL_SCREEN:
+        if (isFullScreen()) {
+            applyDisplayMode(window, false);
+        }
+        return 0;
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }

@@ -17,6 +17,10 @@ constexpr uint32_t DISPLAY_FULL_SCREEN = 0x1;
 // Private window message: leave full screen and minimize.
 constexpr UINT MSG_MINIMIZE_REQUEST = WM_USER + 1;
 static_assert(MSG_MINIMIZE_REQUEST == 1025);
+// Private window message, sent by a window of another toolkit that opens over the game (a
+// dialog): leave full screen for the time being. The wanted display mode stays as it is, so
+// an application that re-enters full screen when it is wanted does so once it runs again.
+constexpr UINT MSG_LEAVE_FULL_SCREEN = WM_USER + 2;
 
 // Filled by the caller of run and copied whole.
 struct StartupRecord {

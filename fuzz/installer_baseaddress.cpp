@@ -1,6 +1,7 @@
 // Fuzz target: reading the report's base address out of a downloaded text. Whatever the
 // text, an accepted address is an http(s) URL without spaces or control characters.
 #include "installer/InstallReport.h"
+#include "web/WebService.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string address;
-    if (!installer::readBaseAddress(text, address)) {
+    if (!readBaseAddress(text, address)) {
         if (!address.empty()) {
             std::abort();
         }

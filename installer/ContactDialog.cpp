@@ -6,6 +6,7 @@
 #include "installer/InstallReport.h"
 #include "platform/Net.h"
 #include "platform/Registry.h"
+#include "web/WebService.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -14,23 +14,8 @@ constexpr int REPORT_TEXT_LIMIT = 255;
 // The base-address text and the request URL each live in a buffer of this size.
 constexpr int REPORT_BUFFER_SIZE = 1024;
 
-// True when the text is not null, has at least 5 characters, holds an "@" and, at or after
-// it, a ".".
-bool isValidEmail(const char* text);
-
-// Downloads the URL into a cache file, reads that file into the buffer and deletes it; the
-// first failure comes back. An answer that cannot fit the buffer with a NUL after it
-// (capacity - 1 bytes) is cut off as soon as it passes that size: E_OUTOFMEMORY.
-HRESULT downloadTextFile(const char* url, char* buffer, int capacity);
-
-// The address of the base-address file on the maker's web site: the host is a build setting
-// that the environment variable QUIB_WEB_HOST overrides.
+// The address of the report's base-address file on the maker's web server.
 std::string reportBaseFileUrl();
-
-// Reads the base address out of the downloaded text: its first line with the surrounding
-// white space trimmed. False (no report) unless that is an http:// or https:// URL with a
-// host and without control characters or spaces.
-bool readBaseAddress(std::string_view text, std::string& address);
 
 struct ReportUrl {
     std::string url;    // what is requested

@@ -6,6 +6,7 @@
 
 #include "platform/FltkOptions.h"
 #include "platform/TextCodePage.h"
+#include "platform/Window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -17,6 +18,7 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +67,59 @@ struct Queued {
     int clickId = 0; // non-zero: a click on that control
 };
 
+// The dialog's window. It can keep the keyboard itself instead of handing it to its first
+// control, as a dialog whose procedure focuses the dialog does; Tab then moves on.
+class DialogWindow : public Fl_Double_Window {
+public:
+    DialogWindow(int width, int height) : Fl_Double_Window(width, height) {}
+    bool keepsFocus = false;
+
+    int handle(int event) override {
+        if (keepsFocus && Fl::focus() != this && contains(Fl::focus())) {
+            keepsFocus = false; // a control took it (a click)
+        }
+        if (keepsFocus) {
+            if (event == FL_FOCUS) {
+                return 1;
+            }
+            if (event == FL_KEYBOARD && Fl::focus() == this && Fl::event_key() == FL_Tab) {
+                keepsFocus = false;
+                bool backwards = Fl::event_state(FL_SHIFT) != 0;
+                for (int i = 0; i < children(); ++i) {
+                    if (child(backwards ? children() - 1 - i : i)->take_focus()) {
+                        break;
+                    }
+                }
+                return 1;
+            }
+        }
+        return Fl_Double_Window::handle(event);
+    }
+};
+
+// A group box: an engraved frame whose text breaks its top line.
+class GroupFrame : public Fl_Box {
+public:
+    GroupFrame(int x, int y, int width, int height) : Fl_Box(FL_NO_BOX, x, y, width, height, nullptr) {}
+
+    void draw() override {
+        fl_font(labelfont(), labelsize());
+        int textHeight = fl_height();
+        int top = y() + textHeight / 2;
+        fl_draw_box(FL_ENGRAVED_FRAME, x(), top, w(), h() - (top - y()), color());
+        if (label() && *label()) {
+            int textWidth = 0;
+            int unused = 0;
+            fl_measure(label(), textWidth, unused, 0);
+            int left = x() + 6;
+            fl_color(color());
+            fl_rectf(left - 2, y(), textWidth + 4, textHeight);
+            fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+            fl_draw(label(), left, y() + textHeight - fl_descent());
+        }
+    }
+};
+
 struct Dialog;
 
 // Live dialogs by handle number; numbers are never reused, so a late post to an ended
@@ -81,13 +136,14 @@ struct Dialog {
     HWND handle = nullptr;
     DLGPROC procedure = nullptr;
     std::shared_ptr<DialogResponder> responder; // null: FLTK
+    std::string caption;                        // Windows-1252
     std::vector<Control> controls;
     std::vector<Timer> timers;
     std::deque<Queued> queue; // guarded by registryMutex
     bool ended = false;
     bool shown = false;
     intptr_t result = 0;
-    std::unique_ptr<Fl_Double_Window> window;
+    std::unique_ptr<DialogWindow> window;
     std::vector<unsigned char> iconBytes;
     std::unique_ptr<Fl_RGB_Image> iconImage;
 
@@ -186,9 +242,9 @@ void windowClosed(Fl_Widget*, void* data) {
 void buildWindow(Dialog& dialog, const DialogTemplate& dialogTemplate) {
     int width = dialogUnitsToPixelsX(dialogTemplate.width);
     int height = dialogUnitsToPixelsY(dialogTemplate.height);
-    dialog.window = std::make_unique<Fl_Double_Window>(width, height);
-    Fl_Double_Window* window = dialog.window.get();
-    window->copy_label(cp1252ToUtf8(dialogTemplate.caption ? dialogTemplate.caption : "").c_str());
+    dialog.window = std::make_unique<DialogWindow>(width, height);
+    DialogWindow* window = dialog.window.get();
+    window->copy_label(cp1252ToUtf8(dialog.caption).c_str());
     window->user_data(&dialog);
     window->callback(windowClosed, &dialog);
     window->set_modal();
@@ -235,6 +291,9 @@ void buildWindow(Dialog& dialog, const DialogTemplate& dialogTemplate) {
             widget = new Fl_Button(x, y, w, h);
             widget->callback(controlClicked, &control);
             break;
+        case DialogControlKind::GroupBox:
+            widget = new GroupFrame(x, y, w, h);
+            break;
         }
         widget->labelsize(FONT_PIXELS);
         control.widget = widget;
@@ -255,8 +314,10 @@ void deliver(Dialog& dialog, const Queued& item) {
     if (!control || !control->visible || !control->enabled) {
         return;
     }
-    if (control->layout.kind == DialogControlKind::Static || control->layout.kind == DialogControlKind::Edit ||
-        control->layout.kind == DialogControlKind::ProgressBar) {
+    if (control->layout.kind == DialogControlKind::Static ||
+        control->layout.kind == DialogControlKind::Edit ||
+        control->layout.kind == DialogControlKind::ProgressBar ||
+        control->layout.kind == DialogControlKind::GroupBox) {
         return;
     }
     if (control->layout.kind == DialogControlKind::CheckBox) {
@@ -330,6 +391,19 @@ int defaultAnswer(UINT style) {
     }
 }
 
+// Copies at most capacity - 1 characters of the text (none when it is null) and a NUL.
+UINT copyText(const std::string* text, char* buffer, int capacity) {
+    if (!buffer || capacity <= 0) {
+        return 0;
+    }
+    size_t count = text ? std::min(text->size(), static_cast<size_t>(capacity - 1)) : 0;
+    if (count > 0) {
+        std::memcpy(buffer, text->data(), count);
+    }
+    buffer[count] = '\0';
+    return static_cast<UINT>(count);
+}
+
 std::string boxText(const char* text) {
     std::string utf8 = cp1252ToUtf8(text ? text : "");
     utf8.erase(std::remove(utf8.begin(), utf8.end(), '\r'), utf8.end());
@@ -369,7 +443,9 @@ intptr_t dialogBox(const DialogTemplate& dialogTemplate, DLGPROC procedure, LPAR
         std::call_once(threads, [] { Fl::lock(); });
         readFltkOptionsOutsideHome();
     }
+    OwnedModalScope owned;
     dialog.procedure = procedure;
+    dialog.caption = dialogTemplate.caption ? dialogTemplate.caption : "";
     for (const DialogControl& layout : dialogTemplate.controls) {
         dialog.controls.push_back(Control{layout, layout.text ? layout.text : ""});
     }
@@ -408,26 +484,54 @@ intptr_t dialogBox(const DialogTemplate& dialogTemplate, DLGPROC procedure, LPAR
     return dialog.result;
 }
 
-void setDlgItemText(HWND dialog, int id, const char* text) {
-    if (Control* control = controlOf(dialog, id)) {
-        control->text = text ? text : "";
-        updateWidget(*control);
+void setDlgItemText(HWND handle, int id, const char* text) {
+    Dialog* dialog = dialogOf(handle);
+    Control* control = dialog ? dialog->find(id) : nullptr;
+    if (!control) {
+        return;
+    }
+    control->text = text ? text : "";
+    updateWidget(*control);
+    if (dialog->window && dialog->shown) {
+        Fl::flush();
     }
 }
 
 UINT getDlgItemText(HWND dialog, int id, char* buffer, int capacity) {
-    if (!buffer || capacity <= 0) {
-        return 0;
-    }
-    buffer[0] = '\0';
     Control* control = controlOf(dialog, id);
-    if (!control) {
-        return 0;
+    return copyText(control ? &control->text : nullptr, buffer, capacity);
+}
+
+int getDlgItemTextLength(HWND dialog, int id) {
+    Control* control = controlOf(dialog, id);
+    return control ? static_cast<int>(control->text.size()) : 0;
+}
+
+void setDialogCaption(HWND handle, const char* text) {
+    Dialog* dialog = dialogOf(handle);
+    if (!dialog) {
+        return;
     }
-    size_t count = std::min(control->text.size(), static_cast<size_t>(capacity - 1));
-    std::memcpy(buffer, control->text.data(), count);
-    buffer[count] = '\0';
-    return static_cast<UINT>(count);
+    dialog->caption = text ? text : "";
+    if (dialog->window) {
+        dialog->window->copy_label(cp1252ToUtf8(dialog->caption).c_str());
+    }
+}
+
+UINT getDialogCaption(HWND handle, char* buffer, int capacity) {
+    Dialog* dialog = dialogOf(handle);
+    return copyText(dialog ? &dialog->caption : nullptr, buffer, capacity);
+}
+
+void setDialogFocus(HWND handle) {
+    Dialog* dialog = dialogOf(handle);
+    if (!dialog || !dialog->window) {
+        return;
+    }
+    dialog->window->keepsFocus = true;
+    if (dialog->window->shown()) {
+        Fl::focus(dialog->window.get());
+    }
 }
 
 void checkDlgButton(HWND dialog, int id, UINT state) {

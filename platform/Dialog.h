@@ -21,6 +21,7 @@ enum class DialogControlKind {
     ProgressBar,   // smooth, bordered, range 0 to 100
     DefaultButton, // the push button that Enter presses
     Button,
+    GroupBox, // a frame whose text stands in its top line; takes no focus and no clicks
 };
 
 struct DialogControl {
@@ -51,14 +52,26 @@ int dialogUnitsToPixelsX(int units);
 int dialogUnitsToPixelsY(int units);
 
 // Runs the dialog modally on the calling thread: WM_INITDIALOG (lParam = param), then the
-// window is shown and messages are delivered until endDialog. Returns the endDialog result,
-// or -1 when no dialog can be shown (no display).
+// window is shown, centred on the screen and raised, and messages are delivered until
+// endDialog. While it runs it counts as a window owned by the main window. Returns the
+// endDialog result, or -1 when no dialog can be shown (no display).
 intptr_t dialogBox(const DialogTemplate& dialogTemplate, DLGPROC procedure, LPARAM param);
 
-// Calls for the procedure, on the dialog's thread. Texts are Windows-1252.
+// Calls for the procedure, on the dialog's thread. Texts are Windows-1252 (typed text comes
+// back converted).
+// A changed text is drawn at once, so that it shows while the procedure blocks afterwards.
 void setDlgItemText(HWND dialog, int id, const char* text);
 // Copies at most capacity - 1 characters and a NUL; returns the number copied.
 UINT getDlgItemText(HWND dialog, int id, char* buffer, int capacity);
+// The length of the control's text (GetWindowTextLength); 0 for an unknown control.
+int getDlgItemTextLength(HWND dialog, int id);
+// The dialog window's caption (SetWindowText and GetWindowText of the dialog); the reader
+// copies at most capacity - 1 characters and a NUL and returns the number copied.
+void setDialogCaption(HWND dialog, const char* text);
+UINT getDialogCaption(HWND dialog, char* buffer, int capacity);
+// Gives the keyboard to the dialog window itself: no control has it until Tab (or a click)
+// moves it to one.
+void setDialogFocus(HWND dialog);
 void checkDlgButton(HWND dialog, int id, UINT state);
 UINT isDlgButtonChecked(HWND dialog, int id);
 void enableDlgItem(HWND dialog, int id, bool enable);

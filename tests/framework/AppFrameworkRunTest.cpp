@@ -200,6 +200,33 @@ TEST(AppFrameworkRun, FullScreenFromConfigureThenSwitchedAwayAndBack) {
     EXPECT_FALSE(app.isFullScreen()) << "left at the end of the run";
 }
 
+TEST(AppFrameworkRun, LeavingFullScreenForADialogKeepsTheWantedModeForReEntry) {
+    BoxRecorder recorder;
+    TestApp app;
+    app.configureHook = [](TestApp& a) { return a.setDisplayMode(0x11); };
+    bool leftWhileWanted = false;
+    LONG styleAfterLeaving = 0;
+    app.startHook = [&](TestApp& a) {
+        SendMessageA(a.window, MSG_LEAVE_FULL_SCREEN, 0, 0);
+        leftWhileWanted = !a.isFullScreen() && (a.startup.displayFlags & DISPLAY_FULL_SCREEN) != 0;
+        styleAfterLeaving = GetWindowLongA(a.window, GWL_STYLE);
+        SendMessageA(a.window, MSG_LEAVE_FULL_SCREEN, 0, 0); // windowed already: nothing
+        return S_OK;
+    };
+    bool backInFullScreen = false;
+    app.frameHook = [&](TestApp& a) {
+        // As the game's frame does while full screen is wanted.
+        a.setDisplayMode(a.startup.displayFlags);
+        backInFullScreen = a.isFullScreen();
+        return a.requestQuit();
+    };
+    EXPECT_EQ(app.run(testRecord()), 0);
+    EXPECT_TRUE(leftWhileWanted);
+    EXPECT_TRUE(styleAfterLeaving & WS_CAPTION) << "a window with a frame again";
+    EXPECT_TRUE(backInFullScreen);
+    EXPECT_EQ(app.count("onDeactivate"), 0);
+}
+
 TEST(AppFrameworkRun, OwnedWindowsNeitherPauseNorMinimize) {
     BoxRecorder recorder;
     TestApp app;

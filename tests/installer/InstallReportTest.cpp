@@ -1,6 +1,7 @@
-// The report's pieces: the e-mail check, the base address read from the downloaded text,
-// the request URL (escaping, the command line, the length cut) and the text download.
+// The report's pieces: the request URL (escaping, the command line, the length cut), the
+// address of its base-address file, and the bounded text download it is read with.
 #include "installer/InstallReport.h"
+#include "web/WebService.h"
 
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
@@ -15,53 +16,6 @@
 using namespace installer;
 
 namespace {
-
-TEST(IsValidEmailTest, LengthAtAndDotAfterIt) {
-    struct Case {
-        const char* text;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"a@b.c", true},  {"jane@example.com", true}, {"a.b@c", false},  {"ab@.c", true}, {"ab@c.", true},
-        {"@b.cd", true},  {"ab.cd", false},           {"a@bc", false},   {"a@.", false},  {"", false},
-        {nullptr, false}, {"x.y@z.w", true},          {"a@b@c.d", true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(isValidEmail(c.text), c.valid) << (c.text ? c.text : "(null)");
-    }
-}
-
-TEST(ReadBaseAddressTest, FirstLineTrimmedAndOnlyAPlainHttpUrl) {
-    struct Case {
-        std::string text;
-        const char* address; // null: no report
-    };
-    const Case cases[] = {
-        {"http://h/r", "http://h/r"},
-        {"  http://h/r \t\r\nsecond line", "http://h/r"},
-        {"https://h:8443/r?x=1\n", "https://h:8443/r?x=1"},
-        {"HTTP://h/r", "HTTP://h/r"},
-        {"http://h/caf\xC3\xA9", "http://h/caf\xC3\xA9"},
-        {"", nullptr},
-        {"\nhttp://h/r", nullptr},
-        {"   \t", nullptr},
-        {"ftp://h/r", nullptr},
-        {"file:///etc/passwd", nullptr},
-        {"javascript:alert(1)", nullptr},
-        {"http://", nullptr},
-        {"http:///etc", nullptr},
-        {"http://h/a b", nullptr},
-        {"http://h/a\tb", nullptr},
-        {"http://h/a\x7F", nullptr},
-        {std::string("http://h/a\0b", 12), "http://h/a"},
-        {"hxxp://h/r", nullptr},
-    };
-    for (const Case& c : cases) {
-        std::string address = "stale";
-        EXPECT_EQ(readBaseAddress(c.text, address), c.address != nullptr) << c.text;
-        EXPECT_EQ(address, c.address ? c.address : "") << c.text;
-    }
-}
 
 TEST(BuildReportUrlTest, NameAndEmailOnlyWithOptInAndBothGiven) {
     struct Case {

@@ -19,13 +19,15 @@ constexpr int ID_EDIT = 200;
 constexpr int ID_CHECK = 201;
 constexpr int ID_TEXT = 202;
 constexpr int ID_BAR = 203;
+constexpr int ID_GROUP = 204;
 
-constexpr std::array<DialogControl, 5> controls{{
+constexpr std::array<DialogControl, 6> controls{{
     {ID_EDIT, DialogControlKind::Edit, "start", 10, 10, 100, 12},
     {ID_CHECK, DialogControlKind::CheckBox, "Box", 10, 30, 100, 12},
     {IDOK, DialogControlKind::DefaultButton, "OK", 10, 50, 50, 14},
     {ID_TEXT, DialogControlKind::Static, "Caf\xE9", 10, 70, 100, 10},
     {ID_BAR, DialogControlKind::ProgressBar, "", 10, 90, 100, 10},
+    {ID_GROUP, DialogControlKind::GroupBox, "Group", 5, 5, 150, 100},
 }};
 const DialogTemplate testTemplate{"Test", 200, 120, controls};
 
@@ -189,6 +191,36 @@ TEST_F(DialogTest, ControlsKeepTextChecksAndProgressWithinRange) {
         endDialog(dialog, 0);
     };
     EXPECT_EQ(dialogBox(testTemplate, recordingProc, 0), 0);
+}
+
+TEST_F(DialogTest, TextLengthsTheCaptionAndGroupBoxesThatTakeNoClicks) {
+    std::string caption;
+    responder->onShown = [&](HWND dialog) {
+        EXPECT_EQ(getDlgItemTextLength(dialog, ID_EDIT), 5);
+        std::string longText(3000, 'x');
+        setDlgItemText(dialog, ID_EDIT, longText.c_str());
+        EXPECT_EQ(getDlgItemTextLength(dialog, ID_EDIT), 3000);
+        EXPECT_EQ(getDlgItemTextLength(dialog, 999), 0);
+        char text[16];
+        EXPECT_EQ(getDialogCaption(dialog, text, sizeof text), 4u);
+        EXPECT_STREQ(text, "Test");
+        setDialogCaption(dialog, "Caf\xE9 time");
+        EXPECT_EQ(getDialogCaption(dialog, text, 5), 4u);
+        EXPECT_STREQ(text, "Caf\xE9");
+        getDialogCaption(dialog, text, sizeof text);
+        caption = text;
+        clickDlgItem(dialog, ID_GROUP);
+        cancelDialog(dialog);
+    };
+    reaction = [](HWND dialog, UINT message, WPARAM) {
+        if (message == WM_COMMAND) {
+            endDialog(dialog, 0);
+        }
+    };
+    dialogBox(testTemplate, recordingProc, 0);
+    EXPECT_EQ(caption, "Caf\xE9 time");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].wParam, MAKEWPARAM(IDCANCEL, 0)) << "the group box gave no command";
 }
 
 TEST_F(DialogTest, MessageBoxesGoToTheResponderOrTheDefaultButton) {

@@ -2,12 +2,14 @@
 // come out as the WM_ messages a Windows window procedure expects.
 #include "platform/Window.h"
 
+#include "platform/Dialog.h"
 #include "platform/WindowRecord.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -289,6 +291,33 @@ TEST_F(WindowTest, FocusChangesDuringOurOwnModalNameTheOwnedWindow) {
     EXPECT_EQ(got[1].wParam, static_cast<WPARAM>(WA_ACTIVE));
     EXPECT_EQ(reinterpret_cast<HWND>(got[1].lParam), ownedModalWindow());
     EXPECT_EQ(GetWindow(ownedModalWindow(), GW_OWNER), window);
+}
+
+TEST_F(WindowTest, FocusChangesWhileADialogIsUpNameTheOwnedWindow) {
+    auto responder = std::make_shared<platform::DialogResponder>();
+    responder->onShown = [this](HWND dialog) {
+        push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+        platform::cancelDialog(dialog);
+    };
+    platform::setDialogResponder(responder);
+    const platform::DialogTemplate empty{"Dialog", 100, 50, {}};
+    platform::dialogBox(
+        empty,
+        [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> intptr_t {
+            if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+                platform::endDialog(dialog, IDCANCEL);
+            }
+            return 0;
+        },
+        0);
+    platform::setDialogResponder(nullptr);
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    std::vector<MSG> got = drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].wParam, static_cast<WPARAM>(WA_INACTIVE));
+    EXPECT_EQ(reinterpret_cast<HWND>(got[0].lParam), ownedModalWindow()) << "lost to the dialog";
+    EXPECT_EQ(got[1].wParam, static_cast<WPARAM>(WA_ACTIVE));
+    EXPECT_EQ(got[1].lParam, 0) << "after the dialog: another program's window";
 }
 
 TEST_F(WindowTest, PostedMessagesComeFirstAndDispatchReachesTheProcedure) {

@@ -18,9 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -420,16 +417,7 @@ TEST_F(StatsSubmissionTest, AFailedLevelRequestGivesUpTheRestButKeepsWhatWasDeli
 }
 
 TEST_F(StatsSubmissionTest, ARefusingServerLeavesEveryRecordUnsentAndPlayGoesOn) {
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    testsupport::ScopedEnv refusing("QUIB_STATS_HOST",
-                                    "127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+    testsupport::ScopedEnv refusing("QUIB_STATS_HOST", httptest::refusingHost());
 
     PackageRecord& package = setUpPlayer("Tester", {makeRecord(1), makeRecord(2)});
     package.totalScore = 4321;

@@ -89,7 +89,8 @@ TEST_F(ReadFileToBufferTest, AFileMustFitWithItsTerminator) {
         std::string buffer(16, 'Z');
         ASSERT_EQ(readFileToBuffer(path.c_str(), buffer.data(), 10), c.result) << c.size;
         if (c.result == S_OK) {
-            EXPECT_EQ(buffer.substr(0, static_cast<size_t>(c.size)), std::string(static_cast<size_t>(c.size), 'b'));
+            EXPECT_EQ(buffer.substr(0, static_cast<size_t>(c.size)),
+                      std::string(static_cast<size_t>(c.size), 'b'));
             EXPECT_EQ(buffer[static_cast<size_t>(c.size)], '\0') << c.size;
         } else {
             EXPECT_EQ(buffer, std::string(16, 'Z')) << c.size;
