@@ -78,6 +78,10 @@ void GameApp::quitGame() {
     clearSubmissionsAndArcs();
 }
 
+// Will pause play, open "help.html" in the player's browser and minimize the window; until
+// documents can be opened through the desktop nothing is shown.
+void GameApp::showHelp() {}
+
 // ---- Activation ----
 
 int GameApp::onActivate() {

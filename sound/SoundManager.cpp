@@ -46,6 +46,12 @@ int SoundManager::resumeAll() {
     return 0;
 }
 
+// Will set the level of the song playing and of every cached song; until songs are played
+// through the manager there is none to set.
+int SoundManager::setMusicVolume(int) {
+    return 0;
+}
+
 // The sound system is never started yet.
 HRESULT SoundManager::shutdown() {
     return 1;

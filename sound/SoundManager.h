@@ -27,6 +27,8 @@ public:
     // Pause and resume every effect and song; 0.
     int pauseAll();
     int resumeAll();
+    // The music level 0..100 for every song; 0.
+    int setMusicVolume(int volume);
     // Stops the sound system; 1 when it was not running.
     HRESULT shutdown();
     // Appends a track to the playlist; 0.
