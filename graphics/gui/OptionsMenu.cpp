@@ -4,7 +4,6 @@
 #include "graphics/gui/OptionsMenu.h"
 
 #include <cstdio>
-#include <new>
 
 namespace {
 
@@ -78,7 +77,7 @@ bool OptionsMenu::insertEntry(int page, int position, const char* name, const ch
     if (page < 0 || page >= categories.count || position < 0 || position > entryCount(page)) {
         return false;
     }
-    OptionsEntry* entry = new (std::nothrow) OptionsEntry;
+    OptionsEntry* entry = new OptionsEntry;
     if (entry == nullptr) {
         return false;
     }

@@ -4,6 +4,7 @@
 // each entry's value text and reports every change through one callback. It draws nothing.
 #pragma once
 
+#include "framework/Allocation.h"
 #include "framework/DynArray.h"
 #include "framework/String.h"
 
@@ -20,7 +21,8 @@ enum OptionsEntryType : int32_t {
     OPT_JUMP = 5, // leads to a page
 };
 
-struct OptionsEntry {
+// Allocated with new, which gives null when memory runs out.
+struct OptionsEntry : FallibleNew {
     OptionsEntry() { choices.growBy = 1; }
 
     String name;      // caption
