@@ -91,7 +91,9 @@ bool OptionsMenu::insertEntry(int page, int position, const char* name, const ch
     entry->maxValue = max;
     entry->step = step;
     if (type == OPT_CHOICE && choiceNames != nullptr) {
-        const int names = static_cast<int>(max - min + 1);
+        // A range wider than any list of names is refused rather than converted.
+        const float span = max - min + 1;
+        const int names = span >= 1 && span <= 256 ? static_cast<int>(span) : 0;
         for (int i = 0; i < names && choiceNames[i] != nullptr; ++i) {
             entry->choices.append(String(choiceNames[i]));
         }

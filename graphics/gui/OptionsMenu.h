@@ -133,6 +133,6 @@ private:
     bool clampCategory();
     // Rebuilds every value text of the page.
     void refreshCategory(int page);
-    // The entry's page and entry count; 0 for a page out of range.
+    // The page's entry count; 0 for a page out of range.
     int entryCount(int page) const;
 };
