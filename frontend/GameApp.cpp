@@ -284,8 +284,10 @@ bool GameApp::dispatchMouse() {
 LRESULT GameApp::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
-        // The window stays: the next hook sees quitting and ends the loop.
+        // The window stays; the loop ends now rather than at the next frame, which a
+        // minimized window would not run.
         quitGame();
+        requestQuit();
         break;
     case WM_CHAR:
         if (screen == SCREEN_PLAYERS && editingName) {

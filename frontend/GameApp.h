@@ -9,6 +9,7 @@
 #include "framework/Stopwatch.h"
 #include "framework/String.h"
 #include "frontend/HotSpotList.h"
+#include "frontend/MenuCaptionMarks.h"
 #include "frontend/state/FrontEndServices.h"
 #include "frontend/state/MouseState.h"
 #include "graphics/BitmapFont.h"
@@ -121,9 +122,13 @@ public:
     void keyMapScreen(bool click);
     // "controls.dat" in the data folder; true when it was loaded or saved.
     bool loadSaveKeyBindings(bool save);
-    // The option pages (Menus.cpp).
+    // The option pages (Menus.cpp): the tree, the message-box queues, the button images and the
+    // key names; false when an image of the GUI cannot be loaded.
     bool buildMenus();
-    void handleMenuMouse(int x, int y, bool click);
+    // Selects the row under the pointer; a click changes it. True when a click changed an entry.
+    bool handleMenuMouse(int x, int y, bool click);
+    // The command of a changed entry, for the activate, left and right keys and a click (1).
+    void runMenuCommand(OptionsMenu* menu, int key, int page, const String& pageTitle, OptionsEntry* entry);
     // The title screen and, in its pause form, the option page over the frozen play screen.
     void drawTitleScreen(bool pauseForm);
     // The players screen, drawing or taking a click (PlayersScreen.cpp).
@@ -194,6 +199,8 @@ public:
     bool toolRan = false;
     // Start-up failed or a fatal error ends the game: the program ends with a failure code.
     bool failed = false;
+    // What each option-page entry's caption is; the menu commands are chosen by it.
+    MenuCaptionMarks menuCaptions;
 
 private:
     // Sets quitting and stops the statistics worker and the arcs: the next hook ends the loop.

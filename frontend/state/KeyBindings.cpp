@@ -25,3 +25,15 @@ int32_t KeyBindings::actionKey(int action) const {
         return -1;
     return *actionKeys.at(action);
 }
+
+void KeyBindings::addKeyName(int32_t code, const String& name) {
+    // The two arrays stay parallel: a name that cannot be kept takes its code back out.
+    if (keyNameCodes.append(code) && !keyNames.append(name)) {
+        keyNameCodes.count -= 1;
+    }
+}
+
+void KeyBindings::clearKeyNames() {
+    keyNameCodes.clear();
+    keyNames.clear();
+}

@@ -24,6 +24,10 @@ public:
     void clearActions();
     // The key of the action, -1 (no key) when the index has no action.
     int32_t actionKey(int action) const;
+    // Appends a name for the key code to the key-name table (nothing when memory runs out).
+    void addKeyName(int32_t code, const String& name);
+    // Frees both key-name arrays.
+    void clearKeyNames();
 
     DynArray<String> actionNames;
     // Virtual-key codes, -1 = no key.

@@ -23,6 +23,9 @@ LOADING_LINES = [
     "Init and loaded games in ",
     "Initialized lookup tables.\n",
     "Loaded fonts.\n",
+    "Initialized menu system.\n",
+    "Init guis.\n",
+    "Setup button map.\n",
 ]
 SETTINGS_MAGIC = 0xABCD1230
 
@@ -37,7 +40,7 @@ def main():
         try:
             deadline = time.time() + 60
             while time.time() < deadline and program.poll() is None:
-                if "Loaded fonts.\n" in read(log_path):
+                if LOADING_LINES[-1] in read(log_path):
                     break
                 time.sleep(0.2)
             if program.poll() is not None:

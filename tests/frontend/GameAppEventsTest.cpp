@@ -128,6 +128,9 @@ TEST_F(GameAppEvents, AnotherProgramsWindowPausesPlayButNotTheEditor) {
 }
 
 TEST_F(GameAppEvents, EnteringAndLeavingThePauseScreen) {
+    // Pages for the pause screen to choose from (the menu tree is not built here).
+    for (int page = 0; page < 6; ++page)
+        app.optionsMenu.addCategory(String("page"), String("title"));
     app.screen = SCREEN_PLAY;
     showMouseCursor(false);
     app.setScreen(SCREEN_PAUSE);
@@ -201,6 +204,17 @@ TEST_F(GameAppEvents, LevelEndButtonsAreHitTestedAndOtherClicksGoToPlay) {
     gameSession.levelEndState = LEVEL_RUNNING;
     click(300, 415);
     EXPECT_EQ(retryRequested, 0);
+}
+
+// A minimized window runs no frames, so a close request (the window manager's, or SIGTERM)
+// must end the loop by itself.
+TEST_F(GameAppEvents, ACloseRequestEndsTheLoopAlsoWhileMinimized) {
+    app.screen = SCREEN_TITLE;
+    app.active = 0;
+    app.quitRequested = 0;
+    send(WM_CLOSE);
+    EXPECT_EQ(app.quitting, 1);
+    EXPECT_EQ(app.quitRequested, 1);
 }
 
 TEST_F(GameAppEvents, ThePlayersScreenWithoutAPackageEndsTheGame) {

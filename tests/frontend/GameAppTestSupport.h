@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "support/TempDir.h"
+#include "support/TestMessageBoxQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,9 @@ protected:
         resetFileLayer();
     }
     ~GameAppRun() override {
+        // The menus set the queues up over the run's fonts and images, which are gone now.
+        testsupport::detachMessageBoxQueue(messageBoxQueue);
+        testsupport::detachMessageBoxQueue(editorMessageBoxQueue);
         setMessageBoxResponder({});
         resetFileLayer();
         fs::current_path(oldFolder);

@@ -37,4 +37,12 @@ inline bool initMessageBoxQueue(MessageBoxQueue& queue) {
     return queue.init(&font, nullptr, nullptr, nullptr, nullptr, 80, 480, 8);
 }
 
+// Empties the queue and forgets its font and skins, as before init: for tests whose game
+// application (which owns the font) or image cache is gone when they end.
+inline void detachMessageBoxQueue(MessageBoxQueue& queue) {
+    queue.clear();
+    queue.font = nullptr;
+    queue.frameSkin = queue.buttonSkin = queue.tabUp = queue.tabDown = nullptr;
+}
+
 } // namespace testsupport
