@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from quib_e2e import GAME_TITLE, fail, find_window, quib_environment, read, user_folder, wait_for
+from quib_e2e import fail, find_window, press_key, quib_environment, read, stop, user_folder, wait_for
 
 BOX_CAPTION = " Fatal Program Error"
 
@@ -36,12 +36,6 @@ def start_game(quib, content, home, extra_env=None):
     # A few frames on the title screen first.
     time.sleep(1.0)
     return program, log_path
-
-
-def stop(program):
-    if program.poll() is None:
-        program.kill()
-        program.wait()
 
 
 def check_crash(quib, content, home):
@@ -93,12 +87,7 @@ def check_help(quib, content, home):
     path = bin_folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
     program, log_path = start_game(quib, content, home, {"PATH": path})
     try:
-        window = find_window(GAME_TITLE, 10)
-        if window is None:
-            fail("no game window", read(log_path))
-        subprocess.run(["xdotool", "windowfocus", window], check=True, timeout=10)
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "key", "F1"], check=True, timeout=10)
+        window = press_key("F1", log_path)
         expected = os.path.join(content, "help.html") + "\n"
         if not wait_for(lambda: read(record) != "", 20):
             fail("xdg-open was not called", read(log_path))

@@ -1,6 +1,7 @@
 """What the whole-program tests of quib share: the environment of a run with its per-user
 folders in a scratch home, where the log lies, reading a file whole, waiting for a condition
-or a window, and failing with the log."""
+or a window, pressing a key on the game's window, killing a run left over, and failing with
+the log."""
 import os
 import subprocess
 import sys
@@ -57,6 +58,25 @@ def find_window(name, seconds):
         return bool(found)
 
     return found[0] if wait_for(search, seconds, 0.2) else None
+
+
+def press_key(key, log_path):
+    """Focuses the game's window and presses the key on it; the window's id. Without a window
+    the test fails with the log."""
+    window = find_window(GAME_TITLE, 10)
+    if window is None:
+        fail("no game window", read(log_path))
+    subprocess.run(["xdotool", "windowfocus", window], check=True, timeout=10)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", key], check=True, timeout=10)
+    return window
+
+
+def stop(program):
+    """Kills the program unless it has ended."""
+    if program.poll() is None:
+        program.kill()
+        program.wait()
 
 
 def fail(message, detail="", title="log.txt"):

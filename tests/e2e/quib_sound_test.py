@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-from quib_e2e import GAME_TITLE, fail, find_window, quib_environment, read, user_folder, wait_for
+from quib_e2e import fail, press_key, quib_environment, read, stop, user_folder, wait_for
 
 STARTED_LINES = ["FMOD 3.75\n", "Driver: disk\n", "Freq: 44100 Hz", "Channels: 64\n"]
 FAILED_LINE = "Sound init failed.  UseHardware 1  Freq 22050  Stereo 0\n"
@@ -44,12 +44,7 @@ def wait_for_line(program, log_path, line):
 
 def leave_title(program, log_path):
     """Escape on the title: the game must end cleanly."""
-    window = find_window(GAME_TITLE, 10)
-    if window is None:
-        fail("no game window", read(log_path))
-    subprocess.run(["xdotool", "windowfocus", window], check=True, timeout=10)
-    time.sleep(0.5)
-    subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=10)
+    press_key("Escape", log_path)
     try:
         code = program.wait(timeout=30)
     except subprocess.TimeoutExpired:
@@ -58,12 +53,6 @@ def leave_title(program, log_path):
     if code != 0 or not log.endswith("Saved settings.\nDone.\n"):
         fail("no clean end after Escape on the title (exit code %d)" % code, log)
     return log
-
-
-def stop(program):
-    if program.poll() is None:
-        program.kill()
-        program.wait()
 
 
 def envelope(samples):
