@@ -148,7 +148,11 @@ public:
     HRESULT playSound(const char* name, bool preloadOnly, int pan, bool loop, int volume);
     void playClickSound(int kind);
     bool allowSoundRetrigger(const char* name);
+    // "music\<name>" from the pack; a random start begins half the time in the song's first half.
     void playMusic(const char* name, bool randomStart, bool loop);
+    // Applies the sound settings: starts or shuts down the sound system, sets both volumes and
+    // starts or stops the music of the current screen. After loading and on every change of a
+    // sound setting from the menu.
     void restartSound();
     // The title screen's effect list: all at once (true), or the next one per call.
     bool preloadSounds(bool allAtOnce);

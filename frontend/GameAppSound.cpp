@@ -7,6 +7,7 @@
 #include "framework/FileSource.h"
 #include "framework/LogFile.h"
 #include "frontend/state/GameSession.h"
+#include "platform/Sound.h"
 #include "sound/GameSound.h"
 #include "sound/SoundManager.h"
 
@@ -70,24 +71,55 @@ void GameApp::playMusic(const char* name, bool randomStart, bool loop) {
     }
     const String path = String("music\\") + name;
     soundManager.playMusic(path.cStr(), getDataPackPath().cStr(), loop, false);
-    // A random start in the song's first half comes with seeking in the sound manager; the
-    // draw is made all the same so the random sequence stays as the game expects.
+    // Half the time the song starts at a random order of its first half; the two draws are
+    // made in this order, as the game's random sequence expects.
     if (randomStart && crtRand() % 2 == 1) {
-        crtRand();
+        soundManager.seekMusic(static_cast<float>(crtRand()) * (1.0f / 32767) * 0.5f, 0);
     }
 }
 
+namespace {
+
+// The mixing rate of a rate setting: 0..5 from 8000 to 44100 Hz, any other value 16000 Hz.
+int mixingRate(int rateIndex) {
+    constexpr int RATES[] = {8000, 11025, 16000, 22050, 32000, 44100};
+    return rateIndex >= 0 && rateIndex < 6 ? RATES[rateIndex] : 16000;
+}
+
+} // namespace
+
 // The sound settings applied: the arc hum stopped, the system shut down while both volumes
-// are 0, and the music of the current screen started. Starting the sound system and setting
-// its volumes come with the sound manager's mixer.
+// are 0 and started when it is not running, both volumes set, and the music of the current
+// screen started or stopped.
 void GameApp::restartSound() {
     stopSound("ARC_WELD.wav");
     if (gameSession.effectsVolume == 0 && gameSession.musicVolume == 0) {
         soundManager.shutdown();
         return;
     }
+    if (!soundManager.initialised) {
+        const int rate = mixingRate(gameSession.soundRateIndex);
+        if (FAILED(soundManager.init(soundUseHardware == 1, rate, gameSession.soundStereo))) {
+            writeLog("Sound init failed.  UseHardware %d  Freq %d  Stereo %d\n", soundUseHardware, rate,
+                     gameSession.soundStereo);
+            return;
+        }
+        writeLog("FMOD %.2f\nDriver: %s\nFreq: %d Hz Samples: %d Channels: %d\n",
+                 static_cast<double>(platform::FSOUND_GetVersion()),
+                 platform::FSOUND_GetDriverName(platform::FSOUND_GetDriver()),
+                 platform::FSOUND_GetOutputRate(), platform::FSOUND_GetMaxSamples(),
+                 platform::FSOUND_GetMaxChannels());
+    }
+    soundManager.setEffectsVolume(gameSession.effectsVolume);
+    soundManager.setMusicVolume(gameSession.musicVolume);
     const bool playScreen = screen == SCREEN_PLAY || screen == SCREEN_PAUSE;
     if (gameSession.musicVolume < 1) {
+        if (playScreen) {
+            soundManager.stopPlaylist();
+        } else {
+            // The name under which playMusic started the theme.
+            soundManager.stopMusic("music\\Quibs Zorp Theme.it");
+        }
         return;
     }
     if (playScreen) {

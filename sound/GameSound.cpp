@@ -1,8 +1,10 @@
-// Positional effects over the front-end services, and stopping effects by name.
+// Positional effects over the front-end services; effects stopped through the sound manager.
 #include "sound/GameSound.h"
 
+#include "framework/String.h"
 #include "framework/VirtualResolution.h"
 #include "frontend/state/FrontEndServices.h"
+#include "sound/SoundManager.h"
 
 int soundPanAt(float x) {
     if (x == -1.0f)
@@ -14,5 +16,13 @@ void playSoundAt(const char* name, float x, bool loop) {
     playSoundEffect(name, soundPanAt(x), 0, loop, 100);
 }
 
-// Will stop the effect through the sound manager; until it exists no effect is playing.
-void stopSound(const char*) {}
+void stopSound(const char* name) {
+    if (name == nullptr) {
+        return;
+    }
+    soundManager.stopEffect((String("sounds\\") + name).cStr());
+}
+
+void stopAllSounds() {
+    soundManager.stopAllEffects();
+}

@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from quib_e2e import fail, quib_environment, read, user_folder
+from quib_e2e import fail, quib_environment, read, user_folder, wait_for
 
 CORRUPT_LINE = "Fatal error: Data file is corrupt, please reset or re-install.\n"
 
@@ -34,15 +34,6 @@ def is_gone(pid):
             return f.read().rsplit(")", 1)[1].split()[0] == "Z"
     except OSError:
         return True
-
-
-def wait_until(condition, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if condition():
-            return True
-        time.sleep(0.1)
-    return condition()
 
 
 def zero_index(pack):
@@ -74,7 +65,7 @@ class Run:
             boxes[:] = children(self.program.pid)
             return bool(boxes)
 
-        if not wait_until(up, 60):
+        if not wait_for(up, 60):
             self.stop()
             fail("no message box came up (exit %s)" % self.program.poll(), self.log())
         time.sleep(1.0)  # mapped and drawn
@@ -119,7 +110,7 @@ def main():
             fail("exit code %d after the fatal box, expected 1" % code, log)
         if "The splash screen could not be loaded.\n" not in log:
             fail("the log does not say why", log)
-        if not wait_until(lambda: all(is_gone(b) for b in boxes), 5):
+        if not wait_for(lambda: all(is_gone(b) for b in boxes), 5):
             fail("the box's process outlived the answer", log)
 
         # quib killed while the box is up: the box's process goes with it.
@@ -130,7 +121,7 @@ def main():
             run.program.wait(timeout=20)
         finally:
             run.stop()
-        if not wait_until(lambda: all(is_gone(b) for b in boxes), 5):
+        if not wait_for(lambda: all(is_gone(b) for b in boxes), 5):
             for b in boxes:
                 if not is_gone(b):
                     os.kill(b, signal.SIGKILL)
@@ -146,7 +137,7 @@ def main():
             run.stop()
         if code != -signal.SIGTERM:
             fail("the early box's SIGTERM ended quib with %d, expected the signal" % code, run.log())
-        if not wait_until(lambda: all(is_gone(b) for b in boxes), 5):
+        if not wait_for(lambda: all(is_gone(b) for b in boxes), 5):
             fail("the early box's process outlived the game", run.log())
     print("boxes answered by SIGTERM and gone with the game")
 

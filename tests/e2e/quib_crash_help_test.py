@@ -15,44 +15,9 @@ import sys
 import tempfile
 import time
 
-GAME_TITLE = "Quib's Zorp Brikzap Demo"
+from quib_e2e import fail, find_window, press_key, quib_environment, read, stop, user_folder, wait_for
+
 BOX_CAPTION = " Fatal Program Error"
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().decode("latin-1")
-    except OSError:
-        return ""
-
-
-def fail(message, detail=""):
-    print("FAIL:", message)
-    if detail:
-        print(detail)
-    sys.exit(1)
-
-
-def wait_for(condition, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if condition():
-            return True
-        time.sleep(0.2)
-    return condition()
-
-
-def find_window(name, seconds):
-    """The first window whose name matches, or None."""
-    found = []
-
-    def search():
-        result = subprocess.run(["xdotool", "search", "--name", name], capture_output=True, text=True, timeout=10)
-        found[:] = result.stdout.split()
-        return bool(found)
-
-    return found[0] if wait_for(search, seconds) else None
 
 
 def no_core_file():
@@ -60,18 +25,8 @@ def no_core_file():
 
 
 def start_game(quib, content, home, extra_env=None):
-    env = dict(os.environ)
-    env.update({
-        "HOME": home,
-        "XDG_DATA_HOME": os.path.join(home, "data"),
-        "XDG_CONFIG_HOME": os.path.join(home, "config"),
-        "XDG_CACHE_HOME": os.path.join(home, "cache"),
-        "LC_ALL": "C",
-        "SDL_VIDEODRIVER": "x11",
-        "SDL_AUDIODRIVER": "dummy",
-    })
-    env.update(extra_env or {})
-    log_path = os.path.join(home, "data", "Corvane512 Graphics", GAME_TITLE, "log.txt")
+    env = quib_environment(home, extra_env)
+    log_path = os.path.join(user_folder(home), "log.txt")
     with open(os.path.join(home, "stderr.txt"), "wb") as errors:
         program = subprocess.Popen([quib], cwd=content, env=env, stderr=errors, preexec_fn=no_core_file)
     if not wait_for(lambda: "Loaded fonts.\n" in read(log_path) or program.poll() is not None, 60):
@@ -81,12 +36,6 @@ def start_game(quib, content, home, extra_env=None):
     # A few frames on the title screen first.
     time.sleep(1.0)
     return program, log_path
-
-
-def stop(program):
-    if program.poll() is None:
-        program.kill()
-        program.wait()
 
 
 def check_crash(quib, content, home):
@@ -105,7 +54,7 @@ def check_crash(quib, content, home):
         for part in ["Signal: 11 (SIGSEGV)\n", "Code: 0\n", "\nBacktrace:\n" + quib + "(",
                      "\nMemory map:\n", " r-xp ", quib + "\n"]:
             if part not in report:
-                fail("the report lacks %r" % part, report[:3000])
+                fail("the report lacks %r" % part, report[:3000], "crash report")
         subprocess.run(["xdotool", "windowfocus", box], check=True, timeout=10)
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "Return"], check=True, timeout=10)
@@ -122,7 +71,7 @@ def check_crash(quib, content, home):
     errors = read(os.path.join(home, "stderr.txt"))
     expected = 'the file "%s" has been created' % report_path
     if expected not in errors:
-        fail("standard error lacks %r" % expected, errors)
+        fail("standard error lacks %r" % expected, errors, "standard error")
     os.remove(report_path)
     print("the crash wrote its report, showed its message and ended the game with %d" % code)
 
@@ -138,12 +87,7 @@ def check_help(quib, content, home):
     path = bin_folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
     program, log_path = start_game(quib, content, home, {"PATH": path})
     try:
-        window = find_window(GAME_TITLE, 10)
-        if window is None:
-            fail("no game window", read(log_path))
-        subprocess.run(["xdotool", "windowfocus", window], check=True, timeout=10)
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "key", "F1"], check=True, timeout=10)
+        window = press_key("F1", log_path)
         expected = os.path.join(content, "help.html") + "\n"
         if not wait_for(lambda: read(record) != "", 20):
             fail("xdg-open was not called", read(log_path))

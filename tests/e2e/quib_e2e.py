@@ -1,9 +1,14 @@
 """What the whole-program tests of quib share: the environment of a run with its per-user
-folders in a scratch home, where the log lies, reading a file whole, and failing with the log."""
+folders in a scratch home, where the log lies, reading a file whole, waiting for a condition
+or a window, pressing a key on the game's window, killing a run left over, and failing with
+the log."""
 import os
+import subprocess
 import sys
+import time
 
-USER_FOLDER = os.path.join("data", "Corvane512 Graphics", "Quib's Zorp Brikzap Demo")
+GAME_TITLE = "Quib's Zorp Brikzap Demo"
+USER_FOLDER = os.path.join("data", "Corvane512 Graphics", GAME_TITLE)
 
 
 def quib_environment(home, extra=None):
@@ -33,9 +38,51 @@ def read(path):
         return ""
 
 
-def fail(message, log=""):
+def wait_for(condition, seconds, interval=0.1):
+    """True as soon as the condition holds; its last answer once the time is up."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if condition():
+            return True
+        time.sleep(interval)
+    return condition()
+
+
+def find_window(name, seconds):
+    """The first window whose name matches, or None."""
+    found = []
+
+    def search():
+        result = subprocess.run(["xdotool", "search", "--name", name], capture_output=True, text=True, timeout=10)
+        found[:] = result.stdout.split()
+        return bool(found)
+
+    return found[0] if wait_for(search, seconds, 0.2) else None
+
+
+def press_key(key, log_path):
+    """Focuses the game's window and presses the key on it; the window's id. Without a window
+    the test fails with the log."""
+    window = find_window(GAME_TITLE, 10)
+    if window is None:
+        fail("no game window", read(log_path))
+    subprocess.run(["xdotool", "windowfocus", window], check=True, timeout=10)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", key], check=True, timeout=10)
+    return window
+
+
+def stop(program):
+    """Kills the program unless it has ended."""
+    if program.poll() is None:
+        program.kill()
+        program.wait()
+
+
+def fail(message, detail="", title="log.txt"):
+    """Ends the test with the message and, under its title, the text that shows why."""
     print("FAIL:", message)
-    if log:
-        print("---- log.txt ----")
-        print(log)
+    if detail:
+        print("---- %s ----" % title)
+        print(detail)
     sys.exit(1)

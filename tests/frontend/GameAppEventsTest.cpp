@@ -3,7 +3,7 @@
 // entering and leaving the pause screen, the players screen without a package, a message box
 // over play, and the frame pacing. The parts that need a window and the built content (the
 // full-screen switch, partial frames, the joystick, automatic pausing, the information page,
-// the music line) run the whole application.
+// the music line and the notice of a slow track start) run the whole application.
 #include "GameAppTestSupport.h"
 
 #include "framework/InputHelpers.h"
@@ -23,6 +23,7 @@
 #include "graphics/gui/MessageBoxQueue.h"
 #include "platform/Joystick.h"
 #include "platform/Surface.h"
+#include "sound/SoundLoader.h"
 #include "sound/SoundManager.h"
 #include "support/TestMessageBoxQueue.h"
 
@@ -573,6 +574,74 @@ TEST_F(GameAppEventsRun, TheMusicLineShowsOnThePlayAndPauseScreensForItsTime) {
     ASSERT_EQ(with.size(), without.size());
     EXPECT_NE(with, without) << "the line at the top of the screen";
     EXPECT_FLOAT_EQ(timeOnTitle, 1.0f) << "not shown, not counted on the title";
+}
+
+// Loads as the sound loader does, taking 0.2 s of the stepped clock.
+class SlowSoundLoader : public SoundLoader {
+public:
+    explicit SlowSoundLoader(platform::SteppedClock& steppedClock) : clock(steppedClock) {}
+    HRESULT load(const String& name, SoundItem*& item, const char* packPath) override {
+        clock.advance(0.2);
+        return SoundLoader::load(name, item, packPath);
+    }
+
+private:
+    platform::SteppedClock& clock;
+};
+
+// The game's tracks loop, so a new one starts only when the playlist does not loop and its
+// song has ended: then the music line shows, and a start that took long queues the notice.
+TEST_F(GameAppEventsRun, ANewTrackShowsTheMusicLineAndASlowStartQueuesTheNotice) {
+    installContent();
+    if (!demoBuilt()) {
+        GTEST_SKIP() << "the build has no Demo package yet";
+    }
+    ScriptedGameApp app(clock);
+    SlowSoundLoader slowLoader(clock);
+    struct LoaderBack {
+        ~LoaderBack() { soundManager.musicCache.loader = &soundLoader; }
+    } loaderBack;
+    int trackCount = 0;
+    int firstTrack = -1;
+    const auto endSong = [] {
+        ASSERT_EQ(soundManager.musicCache.count(), 1);
+        (*soundManager.musicCache.objects.at(0))->stop();
+    };
+    const auto notices = [] {
+        int n = 0;
+        for (int i = 0; i < messageBoxQueue.count(); ++i) {
+            n += (*messageBoxQueue.boxes.at(i))->text == languageTable.text(227) ? 1 : 0;
+        }
+        return n;
+    };
+    runIntoPlay(app, [&](ScriptedGameApp& a, int frame) {
+        if (frame == 1) {
+            ASSERT_EQ(soundManager.initialised, 1);
+            ASSERT_EQ(soundManager.playlistActive, 1);
+            // Readied with the test font, whatever the start-up did with it.
+            ASSERT_TRUE(testsupport::initMessageBoxQueue(messageBoxQueue));
+            soundManager.getTrackCount(&trackCount);
+            soundManager.getTrackIndex(&firstTrack);
+            a.musicInfoTime = 0;
+            soundManager.playlistLoop = 0;
+            endSong();
+        } else if (frame == 2) {
+            EXPECT_GT(a.musicInfoTime, 4.5f) << "the line shows for 5 s";
+            int track = -1;
+            soundManager.getTrackIndex(&track);
+            EXPECT_EQ(track, (firstTrack + 1) % trackCount);
+            EXPECT_EQ(notices(), 0) << "the track started at once";
+            a.musicInfoTime = 0;
+            soundManager.musicCache.loader = &slowLoader;
+            endSong();
+        } else if (frame == 3) {
+            EXPECT_GT(a.musicInfoTime, 4.5f);
+            EXPECT_EQ(notices(), 1);
+            soundManager.musicCache.loader = &soundLoader;
+            soundManager.playlistLoop = 1;
+            a.send(WM_CLOSE);
+        }
+    });
 }
 
 } // namespace

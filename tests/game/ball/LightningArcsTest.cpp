@@ -1,7 +1,7 @@
 // Lightning arcs: creating one (and failing to), ends that follow their objects and stay when
 // the object is gone, finding and removing by key and object, an item's arcs going with it,
 // and the tractor beam's hum over two items.
-#include "EffectRecorder.h"
+#include "AudibleFrontEnd.h"
 #include "PlayTestWorld.h"
 
 #include "framework/Allocation.h"
@@ -197,10 +197,10 @@ TEST_F(LightningArcsTest, AnItemTakesItsArcsAlongAndOtherObjectsDoNot) {
     EXPECT_EQ(arcList.count, 1);
 }
 
-// Two items in the bat's band: one beam arc each and one start of the hum. The hum's stop is
-// asked for when the last beam arc goes, which is when no key-1 arc is left.
+// Two items in the bat's band: one beam arc each and one start of the hum, which sounds until
+// the last beam arc goes, when no key-1 arc is left.
 TEST_F(LightningArcsTest, TwoBeamArcsKeepTheHumUntilTheSecondItemGoes) {
-    EffectRecorder sounds;
+    AudibleFrontEnd sounds({"ARC_WELD.wav"});
     Bat* bat = addBat(320);
     bat->tractorTimer = 5;
     GameObject* left = addItem(200, BAT_Y + 4, 3);
@@ -217,24 +217,29 @@ TEST_F(LightningArcsTest, TwoBeamArcsKeepTheHumUntilTheSecondItemGoes) {
     // The bat's end sits beside the bat on the item's side.
     EXPECT_EQ(linkOf(leftArc).offsetBx, -BAT_WIDTH / 2);
     EXPECT_EQ(linkOf(rightArc).offsetBx, BAT_WIDTH / 2);
-    ASSERT_EQ(sounds.count("ARC_WELD.wav"), 1);
-    EXPECT_TRUE(sounds.effects[0].loop);
-    EXPECT_EQ(sounds.effects[0].pan, 0);
+    ASSERT_EQ(sounds.playCount("ARC_WELD.wav"), 1);
+    EXPECT_TRUE(sounds.sounds[0].loop);
+    EXPECT_EQ(sounds.sounds[0].pan, 0);
+    EXPECT_TRUE(AudibleFrontEnd::sounding("ARC_WELD.wav"));
 
     deleteObject(left);
     EXPECT_EQ(findArc(1, left), -1);
-    EXPECT_GE(findArc(1, nullptr), 0) << "the hum keeps sounding for the other item";
+    EXPECT_GE(findArc(1, nullptr), 0);
+    EXPECT_TRUE(AudibleFrontEnd::sounding("ARC_WELD.wav")) << "the hum keeps sounding for the other item";
     bat->update(0.01f);
-    EXPECT_EQ(sounds.count("ARC_WELD.wav"), 1) << "and is not started again";
+    EXPECT_EQ(sounds.playCount("ARC_WELD.wav"), 1) << "and is not started again";
+    EXPECT_TRUE(AudibleFrontEnd::sounding("ARC_WELD.wav"));
 
     deleteObject(right);
-    EXPECT_EQ(findArc(1, nullptr), -1) << "the last beam arc is gone: the hum is stopped";
+    EXPECT_EQ(findArc(1, nullptr), -1);
+    EXPECT_FALSE(AudibleFrontEnd::sounding("ARC_WELD.wav")) << "the last beam arc is gone: the hum stops";
 
     // The next item in the band starts the hum again.
     addItem(250, BAT_Y, 5);
     bat->update(0.01f);
     EXPECT_EQ(arcList.count, 1);
-    EXPECT_EQ(sounds.count("ARC_WELD.wav"), 2);
+    EXPECT_EQ(sounds.playCount("ARC_WELD.wav"), 2);
+    EXPECT_TRUE(AudibleFrontEnd::sounding("ARC_WELD.wav"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The tractor beam in a played level, through the real play step on a stepped clock: an item
 // falling through the bat's band is held by one lightning arc drawn into the back buffer, and
-// catching it takes the arc and the hum away.
-#include "EffectRecorder.h"
+// catching it takes the arc and the hum away, as heard through the sound manager.
+#include "AudibleFrontEnd.h"
 #include "LevelFlowTestWorld.h"
 
 #include "game/ball/LightningArcs.h"
@@ -58,7 +58,7 @@ TEST_F(TractorBeamTest, AFallingItemIsHeldByOneArcUntilTheBatCatchesIt) {
     ASSERT_EQ(playStarted, 1);
     ASSERT_NE(worldBat, nullptr);
 
-    EffectRecorder sounds;
+    AudibleFrontEnd sounds({"ARC_WELD.wav"});
     Bat& bat = *worldBat;
     bat.tractorTimer = 20;
     const float batX = bat.x;
@@ -79,7 +79,8 @@ TEST_F(TractorBeamTest, AFallingItemIsHeldByOneArcUntilTheBatCatchesIt) {
         }
     }
     ASSERT_EQ(framesHeld, 10) << "the item reached the band and kept one arc";
-    EXPECT_EQ(sounds.count("ARC_WELD.wav"), 1);
+    EXPECT_EQ(sounds.playCount("ARC_WELD.wav"), 1);
+    EXPECT_TRUE(AudibleFrontEnd::sounding("ARC_WELD.wav")) << "the beam hums";
     EXPECT_LT(item->y, bat.y + bat.height);
 
     // Green stamps between the item and the bat's end beside it, on the screen (y down).
@@ -99,10 +100,11 @@ TEST_F(TractorBeamTest, AFallingItemIsHeldByOneArcUntilTheBatCatchesIt) {
     }
     EXPECT_EQ(countKind(OBJ_ITEM), 0);
     EXPECT_EQ(arcList.count, 0);
-    EXPECT_EQ(findArc(1, nullptr), -1) << "no beam arc is left, so the hum is stopped";
+    EXPECT_EQ(findArc(1, nullptr), -1);
+    EXPECT_FALSE(AudibleFrontEnd::sounding("ARC_WELD.wav")) << "no beam arc is left, so the hum stops";
     frame();
     EXPECT_EQ(greenPixels(0, 0, 639, 479), 0);
-    EXPECT_EQ(sounds.count("ARC_WELD.wav"), 1);
+    EXPECT_EQ(sounds.playCount("ARC_WELD.wav"), 1);
 }
 
 } // namespace
