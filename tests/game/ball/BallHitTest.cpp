@@ -214,7 +214,8 @@ TEST_F(BallHitTest, TenBricksOfOneCodeInARowPayAChainBonus) {
     }
     EXPECT_EQ(gameSession.sameCodeStreak, 10);
     EXPECT_EQ(gameSession.liveLevelRecord.chainBonuses, 1);
-    EXPECT_EQ(score->totalScore, 10 * 5 + 20 * 10);
+    // The ten bricks also make a wall streak and a bat streak of ten.
+    EXPECT_EQ(score->totalScore, 10 * 5 + 20 * 10 + 15 * 10 + 10 * 10);
     Brick* other = brick(4, 450);
     touch(*ball, *other);
     EXPECT_EQ(gameSession.sameCodeStreak, 1);
