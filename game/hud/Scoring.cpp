@@ -57,10 +57,7 @@ const char* languageString(int n) {
     return languageTable.text(n).cStr();
 }
 
-// The message is queued behind at most BONUS_QUEUE_KEEP waiting ones.
 void queueMessage(int points, const char* text, float time, const char* sound) {
-    while (bonusQueue.count > BONUS_QUEUE_KEEP)
-        bonusQueue.removeAt(0, 1);
     bonusQueue.append(BonusMessage(points, text, time, sound));
 }
 
@@ -106,6 +103,9 @@ void awardPoints(const char* text, int points, float displayTime, const char* so
         worldScore->addPoints(points * factor);
     if (gameSession.showBonusMessages == 0)
         return;
+    // Room is made once per bonus, so its follow-up may stand beyond the limit.
+    while (bonusQueue.count > BONUS_QUEUE_KEEP)
+        bonusQueue.removeAt(0, 1);
     queueMessage(amount, text, displayTime, sound);
     if (amount > 0 && multiplier > 1) {
         char times[16];
