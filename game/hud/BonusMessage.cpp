@@ -37,8 +37,8 @@ void burstLine(BitmapFont& font, const char* text, float x, float y, int spreadH
     if (width <= 0 || spread <= 0)
         return;
     const float scale = 1.0f / std::sqrt(static_cast<float>(spread));
-    explodeBitmap(debrisParticles, bitmap, x, y, 14.0f, 15.0f, 5.0f, 0, 0.0f, 0.0f, 0, 0, width, bitmap.height, 0,
-                  0, scale, true);
+    explodeBitmap(debrisParticles, bitmap, x, y, 14.0f, 15.0f, 5.0f, 0, 0.0f, 0.0f, 0, 0, width,
+                  bitmap.height, 0, 0, scale, true);
 }
 
 } // namespace

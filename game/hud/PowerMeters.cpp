@@ -44,8 +44,8 @@ int pulsed(int c) {
 
 } // namespace
 
-void drawPowerMeterBar(int x, int y, const char* label, int value, int max, int sub, int divisor, int r, int g,
-                       int b, const Bitmap& bar) {
+void drawPowerMeterBar(int x, int y, const char* label, int value, int max, int sub, int divisor, int r,
+                       int g, int b, const Bitmap& bar) {
     if (max <= 0)
         return;
     if (divisor > 0)
@@ -84,7 +84,8 @@ void drawPowerMeters() {
     const GameSession& s = gameSession;
     for (const MeterBar& m : METER_BARS) {
         const int sub = m.sub != nullptr ? s.*m.sub : 0;
-        drawPowerMeterBar(scaleX(m.designX), BAR_ROW, languageTable.text(m.label).cStr(), s.powerMeters[m.meter],
-                          POWER_METER_MAX[m.meter], sub, m.divisor, m.r, m.g, m.b, *bar);
+        drawPowerMeterBar(scaleX(m.designX), BAR_ROW, languageTable.text(m.label).cStr(),
+                          s.powerMeters[m.meter], POWER_METER_MAX[m.meter], sub, m.divisor, m.r, m.g, m.b,
+                          *bar);
     }
 }

@@ -10,5 +10,5 @@ class Bitmap;
 void drawPowerMeters();
 // One bar with its top-left corner at (x, y): value of max filled in (r, g, b), sub of
 // divisor (0: no sub-progress) marked in its lower half.
-void drawPowerMeterBar(int x, int y, const char* label, int value, int max, int sub, int divisor, int r, int g,
-                       int b, const Bitmap& bar);
+void drawPowerMeterBar(int x, int y, const char* label, int value, int max, int sub, int divisor, int r,
+                       int g, int b, const Bitmap& bar);

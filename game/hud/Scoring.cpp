@@ -32,24 +32,28 @@ constexpr uint32_t DOUBLE_FROM = 100;
 constexpr int NO_METER = -1;
 
 struct BonusRowRule {
-    uint32_t step;          // pays when the count is a multiple of it
-    int pointsPerCount;     // the bonus is count x this
-    int text;               // language string
-    int textFromDouble;     // language string from DOUBLE_FROM on; 0: no doubling
+    uint32_t step;      // pays when the count is a multiple of it
+    int pointsPerCount; // the bonus is count x this
+    int text;           // language string
+    int textFromDouble; // language string from DOUBLE_FROM on; 0: no doubling
     const char* sound;
-    int meter;              // NO_METER for none
-    int meterFullText;      // language string of the meter's full message
+    int meter;         // NO_METER for none
+    int meterFullText; // language string of the meter's full message
     uint16_t LevelRecord::*record;
-    int hint;               // family 2 index
-    int hintX, hintY;       // design position; the same-code row shows it at the brick
+    int hint;         // family 2 index
+    int hintX, hintY; // design position; the same-code row shows it at the brick
 };
 
 constexpr BonusRowRule BONUS_ROWS[] = {
-    {10, 15, 344, 343, "SquarePickup2.wav", METER_WALL_STREAK, 345, &LevelRecord::wallStreakBonuses, 0, 90, 60},
-    {10, 10, 347, 346, "SquarePickup3.wav", METER_BAT_STREAK, 348, &LevelRecord::batStreakBonuses, 4, 546, 60},
+    {10, 15, 344, 343, "SquarePickup2.wav", METER_WALL_STREAK, 345, &LevelRecord::wallStreakBonuses, 0, 90,
+     60},
+    {10, 10, 347, 346, "SquarePickup3.wav", METER_BAT_STREAK, 348, &LevelRecord::batStreakBonuses, 4, 546,
+     60},
     {10, 20, 349, 0, "SquarePickup6.wav", NO_METER, 0, &LevelRecord::chainBonuses, 5, 0, 0},
-    {5, 20, 350, 0, "SquarePickup4.wav", METER_POINTS_STREAK, 351, &LevelRecord::pointsStreakBonuses, 2, 320, 60},
-    {10, 15, 352, 0, "SquarePickup5.wav", METER_ITEM_STREAK, 353, &LevelRecord::powerStreakBonuses, 3, 435, 62},
+    {5, 20, 350, 0, "SquarePickup4.wav", METER_POINTS_STREAK, 351, &LevelRecord::pointsStreakBonuses, 2, 320,
+     60},
+    {10, 15, 352, 0, "SquarePickup5.wav", METER_ITEM_STREAK, 353, &LevelRecord::powerStreakBonuses, 3, 435,
+     62},
     {1, 1000, 341, 0, "SquarePickup1.wav", METER_SAUCER, 342, &LevelRecord::saucersDestroyed, 1, 203, 60},
 };
 
@@ -60,7 +64,6 @@ const char* languageString(int n) {
 void queueMessage(int points, const char* text, float time, const char* sound) {
     bonusQueue.append(BonusMessage(points, text, time, sound));
 }
-
 
 // A meter below its maximum rises by one; the step that fills it shows the meter's message.
 void raiseMeter(int meter, int fullText) {

@@ -155,7 +155,7 @@ TEST_F(PowerMetersTest, ThePauseScreenShowsLabelsAndCaptions) {
         int centre;
     };
     const Expected expected[] = {
-        {"text 327", "10.7/20", 59 + 10}, {"text 328", "5/5", 174 + 10},  {"text 329", "0.6/5", 289 + 10},
+        {"text 327", "10.7/20", 59 + 10}, {"text 328", "5/5", 174 + 10},    {"text 329", "0.6/5", 289 + 10},
         {"text 330", "5/5", 404 + 10},    {"text 331", "0.5/20", 516 + 10},
     };
     ASSERT_EQ(frontEnd.texts.size(), 10u);

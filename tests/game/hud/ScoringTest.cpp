@@ -299,17 +299,17 @@ TEST_F(ScoringTest, EachStreakRowPaysAtItsStep) {
             t.destroyASaucer();
     };
     const Row rows[] = {
-        {"wall", 10, bricks, 344, 150, "SquarePickup2.wav", METER_WALL_STREAK, &LevelRecord::wallStreakBonuses, 0,
-         90, 60},
-        {"bat", 10, bricks, 347, 100, "SquarePickup3.wav", METER_BAT_STREAK, &LevelRecord::batStreakBonuses, 4, 546,
-         60},
+        {"wall", 10, bricks, 344, 150, "SquarePickup2.wav", METER_WALL_STREAK,
+         &LevelRecord::wallStreakBonuses, 0, 90, 60},
+        {"bat", 10, bricks, 347, 100, "SquarePickup3.wav", METER_BAT_STREAK, &LevelRecord::batStreakBonuses,
+         4, 546, 60},
         {"same code", 10, sameCode, 349, 200, "SquarePickup6.wav", -1, &LevelRecord::chainBonuses, 5, -1, -1},
         {"point items", 5, pointItems, 350, 100, "SquarePickup4.wav", METER_POINTS_STREAK,
          &LevelRecord::pointsStreakBonuses, 2, 320, 60},
         {"power items", 10, powerItems, 352, 150, "SquarePickup5.wav", METER_ITEM_STREAK,
          &LevelRecord::powerStreakBonuses, 3, 435, 62},
-        {"saucer", 1, saucers, 341, 1000, "SquarePickup1.wav", METER_SAUCER, &LevelRecord::saucersDestroyed, 1, 203,
-         60},
+        {"saucer", 1, saucers, 341, 1000, "SquarePickup1.wav", METER_SAUCER, &LevelRecord::saucersDestroyed,
+         1, 203, 60},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -382,16 +382,36 @@ TEST_F(ScoringTest, AWrappedCounterPaysNothingAndTheBallStreaksDoubleFromOneHund
         {"same code wraps", &GameSession::sameCodeStreak, 65535, 1, sameBrick, {}},
         {"point items wrap", &GameSession::pointItemStreak, 65535, 1, pointItem, {}},
         {"power items wrap", &GameSession::powerItemStreak, 65535, 1, powerItem, {}},
-        {"wall at 100", &GameSession::hitsSinceWall, 99, 1, brick, {{text(343), 3000, 0.7f, "SquarePickup2.wav"}, times2}},
+        {"wall at 100",
+         &GameSession::hitsSinceWall,
+         99,
+         1,
+         brick,
+         {{text(343), 3000, 0.7f, "SquarePickup2.wav"}, times2}},
         {"wall at 100 under multiplier 2",
          &GameSession::hitsSinceWall,
          99,
          2,
          brick,
          {{text(343), 6000, 0.7f, "SquarePickup2.wav"}, {"x 4", 0, 0.5f, "MERGING.WAV"}}},
-        {"wall at 110", &GameSession::hitsSinceWall, 109, 1, brick, {{text(343), 3300, 0.7f, "SquarePickup2.wav"}, times2}},
-        {"bat at 100", &GameSession::hitsSinceBat, 99, 1, brick, {{text(346), 2000, 0.7f, "SquarePickup3.wav"}, times2}},
-        {"bat at 90", &GameSession::hitsSinceBat, 89, 1, brick, {{text(347), 900, 0.7f, "SquarePickup3.wav"}}},
+        {"wall at 110",
+         &GameSession::hitsSinceWall,
+         109,
+         1,
+         brick,
+         {{text(343), 3300, 0.7f, "SquarePickup2.wav"}, times2}},
+        {"bat at 100",
+         &GameSession::hitsSinceBat,
+         99,
+         1,
+         brick,
+         {{text(346), 2000, 0.7f, "SquarePickup3.wav"}, times2}},
+        {"bat at 90",
+         &GameSession::hitsSinceBat,
+         89,
+         1,
+         brick,
+         {{text(347), 900, 0.7f, "SquarePickup3.wav"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,9 +492,15 @@ TEST_F(ScoringTest, FiveFullMetersStartZorpModeWithItsMessages) {
     EXPECT_EQ(gameSession.profile.hintsSeen[16], 1) << "general hint 16";
     EXPECT_TRUE(hasHintBoxAt(-1, -1)) << "centred";
     const std::vector<Queued> expected = {
-        {"Meter", 0, 0.7f, "MajorOpening.wav"}, {"Z     ", 0, 0.1f, ""}, {" O   ", 0, 0.1f, ""},
-        {"   R ", 0, 0.1f, ""},                 {"     P", 0, 0.4f, ""}, {text(324), 0, 0.7f, ""},
-        {text(326), 0, 0.1f, ""},               {text(326), 0, 0.1f, ""}, {text(326), 0, 0.1f, ""},
+        {"Meter", 0, 0.7f, "MajorOpening.wav"},
+        {"Z     ", 0, 0.1f, ""},
+        {" O   ", 0, 0.1f, ""},
+        {"   R ", 0, 0.1f, ""},
+        {"     P", 0, 0.4f, ""},
+        {text(324), 0, 0.7f, ""},
+        {text(326), 0, 0.1f, ""},
+        {text(326), 0, 0.1f, ""},
+        {text(326), 0, 0.1f, ""},
         {text(326), 0, 0.7f, ""},
     };
     EXPECT_EQ(queued(), expected);
@@ -503,7 +529,8 @@ TEST_F(ScoringTest, TheWordIsSpelledLetterByLetter) {
         ASSERT_EQ(texts.size(), c.letters.size() + 2);
         EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end() - 1), c.letters);
         if (!c.letters.empty())
-            EXPECT_EQ(bonusQueue.at(bonusQueue.count - 2)->displayTime, 0.4f) << "the last letter stays longer";
+            EXPECT_EQ(bonusQueue.at(bonusQueue.count - 2)->displayTime, 0.4f)
+                << "the last letter stays longer";
     }
 }
 

@@ -25,7 +25,7 @@ TEST(ObjectHints, IsMouseOverTakesTheLeftAndBottomEdgesButNotTheRightAndTop) {
         bool over;
     };
     const Case cases[] = {
-        {90, 430, true},  {89, 430, false}, {109, 430, true}, {110, 430, false},
+        {90, 430, true},  {89, 430, false},  {109, 430, true}, {110, 430, false},
         {100, 435, true}, {100, 436, false}, {100, 426, true}, {100, 425, false},
     };
     for (const Case& c : cases) {
