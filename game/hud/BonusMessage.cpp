@@ -93,7 +93,9 @@ void stepBonusParticles(ParticleSystem& system, Bitmap& target, float dt) {
             continue;
         }
         if (px >= left && py >= top && px < right && py < bottom) {
-            const int64_t spent = fixedDiv(fixedScale(p.age, 255.0f), p.life).value >> 24;
+            // trunc(255 x age / life), exact in doubles for any age and life a particle has.
+            const int64_t spent = static_cast<int64_t>(255.0 * static_cast<double>(p.age.value) /
+                                                       static_cast<double>(p.life.value));
             uint32_t& pixel = target.pixels[py * target.width + px];
             pixel = bitmapkernels::blend(pixel, p.colour, static_cast<uint32_t>(255 - spent));
         }

@@ -322,8 +322,9 @@ TEST_F(ScoringTest, EachStreakRowPaysAtItsStep) {
         ASSERT_EQ(countQueued(text(row.text)), 1);
         EXPECT_EQ(*findQueued(text(row.text)), (Queued{text(row.text), row.points, 0.7f, row.sound}));
         EXPECT_EQ(gameSession.liveLevelRecord.*row.record, 1);
-        if (row.meter >= 0)
+        if (row.meter >= 0) {
             EXPECT_EQ(gameSession.powerMeters[row.meter], 1);
+        }
         EXPECT_EQ(gameSession.profile.hintsSeen[96 + row.hint], 1);
         if (row.hintX >= 0) {
             EXPECT_TRUE(hasHintBoxAt(scaleX(row.hintX), scaleY(row.hintY)));
@@ -528,9 +529,10 @@ TEST_F(ScoringTest, TheWordIsSpelledLetterByLetter) {
         std::vector<std::string> texts = queuedTexts();
         ASSERT_EQ(texts.size(), c.letters.size() + 2);
         EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end() - 1), c.letters);
-        if (!c.letters.empty())
+        if (!c.letters.empty()) {
             EXPECT_EQ(bonusQueue.at(bonusQueue.count - 2)->displayTime, 0.4f)
                 << "the last letter stays longer";
+        }
     }
 }
 
