@@ -269,14 +269,7 @@ TEST_F(BallHitTest, ElectricBallsDoNotCollide) {
 }
 
 TEST_F(BallHitTest, ASaucerIsDestroyedOnce) {
-    FlyingSaucer* saucer = new FlyingSaucer();
-    saucer->width = 40;
-    saucer->height = 16;
-    saucer->x = saucer->prevX = 300;
-    saucer->y = saucer->prevY = 380;
-    saucer->flying = 1;
-    insertObject(saucer);
-    worldSaucer = saucer;
+    FlyingSaucer* saucer = addFlyingSaucer(300, 380);
     Ball* ball = addBall(300, 355, 0, 260);
     for (int i = 0; i < 10 && saucer->flying; ++i)
         ball->update(DT);

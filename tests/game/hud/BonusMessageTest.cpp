@@ -53,6 +53,15 @@ uint32_t blendChannels(uint32_t dst, uint32_t colour, int w) {
     return out;
 }
 
+// The debris pool as a level start at 640x480 leaves it: the whole screen, no gravity.
+void setPlayBounds(ParticleSystem& system) {
+    system.left = 0;
+    system.top = 1;
+    system.right = 639;
+    system.bottom = 479;
+    system.gravity = 0;
+}
+
 Particle& add(ParticleSystem& system, float x, float y, float vx, float vy, uint32_t colour, float life) {
     system.add(x, y, vx, vy, colour, life, 0);
     return *system.particles.at(system.particles.count - 1);
@@ -63,12 +72,8 @@ protected:
     DebrisStepTest() {
         EXPECT_TRUE(target.create(16, 12));
         target.fill(BACKGROUND);
-        // The bounds of a level started at 640x480; the back buffer is smaller now.
-        debris.left = 0;
-        debris.top = 1;
-        debris.right = 639;
-        debris.bottom = 479;
-        debris.gravity = 0;
+        // The back buffer is smaller now than when the level started.
+        setPlayBounds(debris);
         ballDrawList.clear();
     }
     ~DebrisStepTest() override { ballDrawList.clear(); }
@@ -207,11 +212,7 @@ protected:
         bigTextFont = &font;
         EXPECT_TRUE(bonusTextBitmap.create(514, font.lineHeight()));
         debrisParticles.particles.clear();
-        debrisParticles.left = 0;
-        debrisParticles.top = 1;
-        debrisParticles.right = 639;
-        debrisParticles.bottom = 479;
-        debrisParticles.gravity = 0;
+        setPlayBounds(debrisParticles);
         bonusQueue.clear();
         bonusTimer = 0;
         ballDrawList.clear();

@@ -154,14 +154,7 @@ public:
     }
 
     void destroyASaucer() {
-        FlyingSaucer* saucer = new FlyingSaucer();
-        saucer->width = 40;
-        saucer->height = 16;
-        saucer->x = saucer->prevX = 300;
-        saucer->y = saucer->prevY = 380;
-        saucer->flying = 1;
-        insertObject(saucer);
-        worldSaucer = saucer;
+        FlyingSaucer* saucer = addFlyingSaucer(300, 380);
         EXPECT_TRUE(destroySaucer(saucer, false, 0, 0));
         worldSaucer = nullptr;
         deleteObject(saucer);
