@@ -70,6 +70,7 @@ void drawPowerMeterBar(int x, int y, const char* label, int value, int max, int 
     const uint32_t fill = full ? static_cast<uint32_t>(pulsed(r) << 16 | pulsed(g) << 8 | pulsed(b))
                                : static_cast<uint32_t>(r << 16 | g << 8 | b);
     screen.fillRect(x + 1, y + 1, x + (w - 1) * value / max, y + h - 1, fill, 255);
+    // The mark is opaque white: the options hold no detail level that would soften it.
     if (divisor > 0)
         screen.fillRect(x + 1, y + (h - 1) / 2 + 1, x + (w - 1) * sub / divisor, y + h - 1, 0xFFFFFF, 255);
     Bitmap* glow = nullptr;

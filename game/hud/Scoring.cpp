@@ -56,6 +56,8 @@ constexpr BonusRowRule BONUS_ROWS[] = {
      62},
     {1, 1000, 341, 0, "SquarePickup1.wav", METER_SAUCER, 342, &LevelRecord::saucersDestroyed, 1, 203, 60},
 };
+static_assert(sizeof BONUS_ROWS / sizeof BONUS_ROWS[0] == BONUS_SAUCER + 1,
+              "one rule per BonusRow, in order");
 
 const char* languageString(int n) {
     return languageTable.text(n).cStr();
