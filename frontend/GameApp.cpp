@@ -26,8 +26,6 @@
 GameApp gameApp;
 
 uint32_t frameCounter = 0;
-int mouseX = 0;
-int mouseY = 0;
 float screenFrameSeconds = 0;
 float presentSeconds = 0;
 float presentSecondsTotal = 0;

@@ -241,9 +241,6 @@ extern GameApp gameApp;
 
 // Frames presented since start; the splash runs the one-time loading once it is not 0.
 extern uint32_t frameCounter;
-// The position of the last mouse event, client pixels.
-extern int mouseX;
-extern int mouseY;
 // The debug overlay's frame timings, in seconds.
 extern float screenFrameSeconds;
 extern float presentSeconds;

@@ -3,3 +3,5 @@
 
 float currentFps = 0.0f;
 uint8_t partialFrame = 0;
+int mouseX = 0;
+int mouseY = 0;

@@ -7,3 +7,6 @@
 extern float currentFps;
 // Set for a play-screen frame on which the play step need not redraw outside the play field.
 extern uint8_t partialFrame;
+// The position of the last mouse event, client pixels.
+extern int mouseX;
+extern int mouseY;

@@ -4,18 +4,14 @@
 
 #include "framework/CrtRandom.h"
 #include "framework/VirtualResolution.h"
-#include "frontend/state/FirstTimeHints.h"
 #include "frontend/state/GameSession.h"
-#include "frontend/state/LanguageTable.h"
 #include "game/world/AnimatedSprite.h"
 #include "game/ball/Ball.h"
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickHit.h"
 #include "game/hud/FlyingSaucer.h"
-#include "game/play/ObjectHints.h"
 #include "game/items/PowerItem.h"
 #include "game/items/PowerItemType.h"
-#include "game/hud/ScoreDisplay.h"
 #include "game/hud/Scoring.h"
 #include "game/world/Sparks.h"
 #include "game/world/WorldList.h"
@@ -55,25 +51,11 @@ void bounce(Ball& ball, float dt, float nearest, int edge) {
     ball.y += f * ball.vy * dt;
 }
 
-void addScore(int points) {
-    if (worldScore != nullptr)
-        worldScore->addPoints(points);
-}
-
-const char* languageText(int n) {
-    return languageTable.text(n).cStr();
-}
-
 // The same-code streak: every tenth brick of one code in a row pays a chain bonus.
 void countSameCode(Brick& brick) {
     GameSession& s = gameSession;
     if (brick.code == s.lastBrickCode) {
-        ++s.sameCodeStreak;
-        if (s.sameCodeStreak != 0 && s.sameCodeStreak % 10 == 0) {
-            awardPoints(languageText(349), 20 * s.sameCodeStreak, 0.7f, "SquarePickup6.wav", 1, 1);
-            ++s.liveLevelRecord.chainBonuses;
-            showHintAtObject(2, 5, brick, true);
-        }
+        payBonusStep(BONUS_SAME_CODE, ++s.sameCodeStreak, &brick);
     } else {
         s.sameCodeStreak = 1;
     }
@@ -317,15 +299,7 @@ bool destroySaucer(FlyingSaucer* saucer, bool quiet, float debrisVx, float debri
                                            {100, 100}, {-100, 100}, {100, -100}, {-100, -100}};
         for (const auto& v : bursts)
             spawnSparks(10 + crtRand() % 10, sx, sy, 16, 16, 1, v[0], v[1], 25.0f);
-        awardPoints(languageText(341), 1000, 0.7f, "SquarePickup1.wav", 1, 1);
-        uint8_t& meter = gameSession.powerMeters[METER_SAUCER];
-        if (meter < 5) {
-            ++meter;
-            if (meter == 5)
-                onMeterFull(languageText(342));
-        }
-        ++gameSession.liveLevelRecord.saucersDestroyed;
-        showHint(2, 1, scaleX(203), scaleY(60), true);
+        payBonusStep(BONUS_SAUCER, 1, nullptr);
     }
     saucer->flying = 0;
     stopSound("FlyingSaucerSample.wav");

@@ -90,6 +90,8 @@ void rebuildParticlePools() {
                                                    : Bounds{0, 1, renderWidth - 1, renderHeight - 1};
     const Bounds field{FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM};
     rebuildPool(debrisParticles, 12000, play);
+    // Play's debris moves by its velocity alone; the ending screen lets it fall for a while.
+    debrisParticles.gravity = 0;
     rebuildPool(effectParticles, 500, Bounds{play.left + 2, play.top + 2, play.right - 2, play.bottom - 2});
     rebuildPool(liquidParticles, 1000, Bounds{1, 1, renderWidth - 1, renderHeight - 1});
     rebuildPool(starField, 1000, field);

@@ -1,4 +1,5 @@
-// First-time hints anchored at a game object's place on the screen.
+// First-time hints anchored at a game object's place on the screen, and whether the mouse
+// points at an object.
 #pragma once
 
 #include "framework/Vec2.h"
@@ -9,3 +10,6 @@ class GameObject;
 IntVec2 hintAnchor(const GameObject& obj);
 // showHint at the object's screen position.
 bool showHintAtObject(int family, int index, const GameObject& obj, bool onceOnly);
+// Whether the last mouse position (mouseX, mouseY) lies in the object's box on the screen
+// (left and bottom edges in, right and top out); false for no object.
+bool isMouseOver(const GameObject* obj);

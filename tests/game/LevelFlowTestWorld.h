@@ -70,7 +70,7 @@ inline void cacheFlowImages(const GameTestWorld& world) {
     cache("gui\\tankBlue.bmp", 20, 100, 0x000000FF);
     for (const char* name : {"gui\\led on.bmp", "gui\\led off.bmp", "gui\\zorpoff.bmp", "gui\\gem tank.bmp",
                              "gui\\good item highlight.bmp", "gui\\bad item highlight.bmp"})
-        cache(name, 8, 8, 0x0000FF00);
+        cache(name, 8, 8, 0x00606060);
 }
 
 class LevelFlowTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "game/ball/Ball.h"
 #include "game/ball/Bat.h"
 #include "game/bricks/Brick.h"
+#include "game/hud/FlyingSaucer.h"
 #include "game/play/GameMode.h"
 #include "game/ball/NewBall.h"
 #include "game/play/PlayStep.h"
@@ -55,7 +56,10 @@ protected:
         effectParticles.particles.clear();
         worldBat = nullptr;
     }
-    ~PlayTestWorld() override { worldBat = nullptr; }
+    ~PlayTestWorld() override {
+        worldBat = nullptr;
+        worldSaucer = nullptr;
+    }
 
     static Ball* addBall(float x, float y, float vx, float vy) {
         Ball* ball = new Ball();
@@ -103,6 +107,19 @@ protected:
         item->y = item->prevY = y;
         insertObject(item);
         return item;
+    }
+
+    // A flying saucer of 40 x 16 at (x, y), the level's saucer.
+    static FlyingSaucer* addFlyingSaucer(float x, float y) {
+        FlyingSaucer* saucer = new FlyingSaucer();
+        saucer->width = 40;
+        saucer->height = 16;
+        saucer->x = saucer->prevX = x;
+        saucer->y = saucer->prevY = y;
+        saucer->flying = 1;
+        insertObject(saucer);
+        worldSaucer = saucer;
+        return saucer;
     }
 
     static float speedOf(const GameObject& o) { return std::sqrt(o.vx * o.vx + o.vy * o.vy); }

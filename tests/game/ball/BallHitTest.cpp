@@ -324,7 +324,8 @@ TEST_F(BallHitTest, TenBricksOfOneCodeInARowPayAChainBonus) {
     }
     EXPECT_EQ(gameSession.sameCodeStreak, 10);
     EXPECT_EQ(gameSession.liveLevelRecord.chainBonuses, 1);
-    EXPECT_EQ(score->totalScore, 10 * 5 + 20 * 10);
+    // The ten bricks also make a wall streak and a bat streak of ten.
+    EXPECT_EQ(score->totalScore, 10 * 5 + 20 * 10 + 15 * 10 + 10 * 10);
     Brick* other = brick(4, 450);
     touch(*ball, *other);
     EXPECT_EQ(gameSession.sameCodeStreak, 1);
@@ -378,14 +379,7 @@ TEST_F(BallHitTest, ElectricBallsDoNotCollide) {
 }
 
 TEST_F(BallHitTest, ASaucerIsDestroyedOnce) {
-    FlyingSaucer* saucer = new FlyingSaucer();
-    saucer->width = 40;
-    saucer->height = 16;
-    saucer->x = saucer->prevX = 300;
-    saucer->y = saucer->prevY = 380;
-    saucer->flying = 1;
-    insertObject(saucer);
-    worldSaucer = saucer;
+    FlyingSaucer* saucer = addFlyingSaucer(300, 380);
     Ball* ball = addBall(300, 355, 0, 260);
     for (int i = 0; i < 10 && saucer->flying; ++i)
         ball->update(DT);

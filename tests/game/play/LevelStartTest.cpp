@@ -27,6 +27,7 @@ bool bounds(const ParticleSystem& p, int l, int t, int r, int b) {
 
 TEST_F(LevelFlowTest, StartTrackBuildsThePlayScreen) {
     debrisParticles.add(5, 5, 0, 0, 1, 10, 0);
+    debrisParticles.gravity = 50; // as the ending screen leaves it
     ASSERT_TRUE(startTrack());
     EXPECT_EQ(gameMode, MODE_PLAY);
     EXPECT_EQ(timingResetRequested, 1);
@@ -72,6 +73,7 @@ TEST_F(LevelFlowTest, StartTrackBuildsThePlayScreen) {
     EXPECT_TRUE(bounds(liquidParticles, 1, 1, 639, 479));
     EXPECT_TRUE(bounds(starField, 63, 82, 577, 448));
     EXPECT_GE(debrisParticles.particles.capacity, 12000);
+    EXPECT_EQ(debrisParticles.gravity, 0) << "play's debris moves by its velocity alone";
 
     const std::string log = logText();
     for (const char* line : {"Init particle systems in ", "Loaded misc items in ", "Loaded power items in ",
