@@ -16,6 +16,7 @@
 #include "frontend/state/GameSession.h"
 #include "game/hud/BackgroundLayers.h"
 #include "game/world/GameObject.h"
+#include "game/world/Playfield.h"
 #include "game/world/WorldList.h"
 #include "graphics/GasParticleSystem.h"
 #include "graphics/ImageLoader.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int FIELD_LEFT = 63, FIELD_TOP = 82, FIELD_RIGHT = 577, FIELD_BOTTOM = 448;
 constexpr float FRAME = 1.0f / 85.0f;
 
 [[noreturn]] void fail(const char* what) {
@@ -33,10 +33,10 @@ constexpr float FRAME = 1.0f / 85.0f;
 }
 
 template <typename System> void setField(System& system) {
-    system.left = FIELD_LEFT;
-    system.top = FIELD_TOP;
-    system.right = FIELD_RIGHT;
-    system.bottom = FIELD_BOTTOM;
+    system.left = playfield::LEFT;
+    system.top = playfield::TOP;
+    system.right = playfield::RIGHT;
+    system.bottom = playfield::BOTTOM;
 }
 
 // The background part of a level start, as the track start does it.
@@ -58,15 +58,15 @@ void setUp() {
     Bitmap* border = nullptr;
     if (!getImage("gui\\border.jpg", &border) || border == nullptr)
         fail("gui\\border.jpg is not in the data pack");
-    border->fillRect(FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM, 0, 255);
+    border->fillRect(playfield::LEFT, playfield::TOP, playfield::RIGHT, playfield::BOTTOM, 0, 255);
 
     setField(starField);
     starField.particles.setCapacity(1000, false);
     setField(gasParticles);
-    gasParticles.clipLeft = FIELD_LEFT;
-    gasParticles.clipTop = FIELD_TOP;
-    gasParticles.clipRight = FIELD_RIGHT;
-    gasParticles.clipBottom = FIELD_BOTTOM;
+    gasParticles.clipLeft = playfield::LEFT;
+    gasParticles.clipTop = playfield::TOP;
+    gasParticles.clipRight = playfield::RIGHT;
+    gasParticles.clipBottom = playfield::BOTTOM;
 
     createBackgrounds(0);
     loadSpaceGas(0);

@@ -3,15 +3,10 @@
 
 #include "frontend/state/FrameGlobals.h"
 #include "frontend/state/GameSession.h"
+#include "game/world/Playfield.h"
 #include "graphics/ScreenBitmaps.h"
 
 namespace {
-
-// The playfield in screen pixels (right and bottom exclusive).
-constexpr float FIELD_LEFT = 63;
-constexpr float FIELD_TOP = 82;
-constexpr float FIELD_RIGHT = 577;
-constexpr float FIELD_BOTTOM = 448;
 
 // Drifters cost a full-picture blend each; a machine that cannot keep 30 frames a second
 // goes without them.
@@ -32,20 +27,20 @@ void BackgroundDrifter::update(float dt) {
     GameObject::update(dt);
     const float w = picture.width;
     const float h = picture.height;
-    if (x < FIELD_LEFT) {
-        x = prevX = FIELD_LEFT;
+    if (x < playfield::LEFT) {
+        x = prevX = playfield::LEFT;
         vx = -vx;
     }
-    if (x + w >= FIELD_RIGHT) {
-        x = prevX = FIELD_RIGHT - w;
+    if (x + w >= playfield::RIGHT) {
+        x = prevX = playfield::RIGHT - w;
         vx = -vx;
     }
-    if (y < FIELD_TOP) {
-        y = prevY = FIELD_TOP;
+    if (y < playfield::TOP) {
+        y = prevY = playfield::TOP;
         vy = -vy;
     }
-    if (y + h >= FIELD_BOTTOM) {
-        y = prevY = FIELD_BOTTOM - h;
+    if (y + h >= playfield::BOTTOM) {
+        y = prevY = playfield::BOTTOM - h;
         vy = -vy;
     }
 }

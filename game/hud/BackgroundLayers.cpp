@@ -12,6 +12,7 @@
 #include "frontend/state/PackageRecord.h"
 #include "frontend/state/PlayerProfile.h"
 #include "game/hud/BackgroundDrifter.h"
+#include "game/world/Playfield.h"
 #include "game/world/WorldList.h"
 #include "graphics/GasParticleSystem.h"
 #include "graphics/ImageLoader.h"
@@ -34,12 +35,6 @@ constexpr int CLOUD_COUNT = 5;
 constexpr int STAR_COUNT = 1000;
 constexpr int GAS_IMAGE_COUNT = 13;
 constexpr float ZORP_SCROLL = 5.0f;
-
-// The playfield in screen pixels (right and bottom exclusive).
-constexpr int FIELD_LEFT = 63;
-constexpr int FIELD_TOP = 82;
-constexpr int FIELD_RIGHT = 577;
-constexpr int FIELD_BOTTOM = 448;
 
 int levelIndexOfPackage() {
     const PackageRecord* pkg = currentPackageRecord();
@@ -115,7 +110,7 @@ void drawBackgroundLayers(float dt, float backgroundScale) {
     const float k = dt * backgroundScale;
     Stopwatch section;
     if (partialFrame != 0) {
-        screenBitmap.fillRect(FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM, 0, 255);
+        screenBitmap.fillRect(playfield::LEFT, playfield::TOP, playfield::RIGHT, playfield::BOTTOM, 0, 255);
     } else {
         Bitmap* border = nullptr;
         if (getImage("gui\\border.jpg", &border) && border != nullptr)

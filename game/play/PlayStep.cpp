@@ -40,6 +40,7 @@
 #include "game/play/ObjectHints.h"
 #include "game/play/PauseHelp.h"
 #include "game/play/PlayKeys.h"
+#include "game/world/Playfield.h"
 #include "game/world/WorldList.h"
 #include "graphics/FloatParticleSystem.h"
 #include "graphics/ParticleEffects.h"
@@ -73,11 +74,6 @@ int lastMoveKey = 0;
 
 namespace {
 
-// Playfield rectangle of the back buffer, from the top-left, right and bottom exclusive.
-constexpr int FIELD_LEFT = 63;
-constexpr int FIELD_TOP = 82;
-constexpr int FIELD_RIGHT = 577;
-constexpr int FIELD_BOTTOM = 448;
 constexpr float FAST_SCALE = 1.4f;
 constexpr float AUTO_FIRE_INTERVAL = 0.2f;
 constexpr float NO_HIT_HINT_SECONDS = 20.0f;
@@ -391,7 +387,7 @@ void requestLevelLoad() {
 
 bool runLevelLoad() {
     if (levelLoadState == LOAD_REQUESTED) {
-        screenBitmap.fillRect(FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM, 0, 255);
+        screenBitmap.fillRect(playfield::LEFT, playfield::TOP, playfield::RIGHT, playfield::BOTTOM, 0, 255);
         drawScreenText(2, languageText(240), renderWidth / 2, renderHeight / 2, TEXT_CENTRE);
         levelLoadState = LOAD_NOW;
         return false;
