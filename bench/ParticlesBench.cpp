@@ -6,7 +6,6 @@
 
 #include "framework/CrtRandom.h"
 #include "framework/Vec2.h"
-#include "game/play/PlayStep.h"
 #include "graphics/Bitmap.h"
 #include "graphics/FloatParticleSystem.h"
 #include "graphics/MathTables.h"

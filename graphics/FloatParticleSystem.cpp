@@ -74,6 +74,24 @@ int truncatedPixel(float value) {
 }
 } // namespace
 
+void moveFloatParticles(FloatParticleSystem& system, float t) {
+    const float g = system.gravity != 0 ? system.gravity * t : 0.0f;
+    for (int i = 0; i < system.particles.count; ++i) {
+        FloatParticle& p = *system.particles.at(i);
+        p.vy += g;
+        p.x += p.vx * t;
+        p.y += p.vy * t;
+        p.age += t;
+        const int px = truncatedPixel(p.x);
+        const int py = truncatedPixel(p.y);
+        const bool outside = px < system.left || py < system.top || px >= system.right || py >= system.bottom;
+        if (outside || p.age > p.life || system.isExpired(p, t)) {
+            system.onRemove(p);
+            system.particles.removeSwap(i);
+        }
+    }
+}
+
 void FloatParticleSystem::draw(Bitmap& target, int ox, int oy) {
     if (target.pixels == nullptr)
         return;

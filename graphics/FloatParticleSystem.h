@@ -50,6 +50,12 @@ public:
     int32_t maxCount = 0;
 };
 
+// The owner's movement rule (the morph particles and the space gas): gravity * t added to
+// each vertical speed, then motion and age by the step t, then the removal (onRemove) of
+// particles whose truncated position left the bounds, that outlived their life or that
+// isExpired ends; the last particle takes the slot and is run again.
+void moveFloatParticles(FloatParticleSystem& system, float t);
+
 // Sorts keys[first..last] ascending with the parallel indices (the selection of trim).
 void quickSortFloat(float* keys, int* indices, int first, int last);
 

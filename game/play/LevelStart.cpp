@@ -33,6 +33,7 @@
 #include "game/play/PlayKeys.h"
 #include "game/play/PlayStep.h"
 #include "game/items/PowerItem.h"
+#include "game/world/Playfield.h"
 #include "game/world/Prototypes.h"
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/Scoring.h"
@@ -64,12 +65,6 @@ AnimatedSprite* liquidRight = nullptr;
 
 namespace {
 
-// The playfield in screen pixels (right and bottom exclusive).
-constexpr int FIELD_LEFT = 63;
-constexpr int FIELD_TOP = 82;
-constexpr int FIELD_RIGHT = 577;
-constexpr int FIELD_BOTTOM = 448;
-
 struct Bounds {
     int left, top, right, bottom;
 };
@@ -86,9 +81,8 @@ template <typename System> void rebuildPool(System& system, int capacity, const 
 }
 
 void rebuildParticlePools() {
-    const Bounds play = gameSession.partialPresent ? Bounds{FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM}
-                                                   : Bounds{0, 1, renderWidth - 1, renderHeight - 1};
-    const Bounds field{FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM};
+    const Bounds field{playfield::LEFT, playfield::TOP, playfield::RIGHT, playfield::BOTTOM};
+    const Bounds play = gameSession.partialPresent ? field : Bounds{0, 1, renderWidth - 1, renderHeight - 1};
     rebuildPool(debrisParticles, 12000, play);
     // Play's debris moves by its velocity alone; the ending screen lets it fall for a while.
     debrisParticles.gravity = 0;
@@ -108,7 +102,7 @@ void createBonusTextBitmap() {
     bonusTextBitmap.release();
     const int height = bigTextFont != nullptr ? bigTextFont->lineHeight() : 0;
     if (height > 0) {
-        bonusTextBitmap.create(FIELD_RIGHT - FIELD_LEFT, height);
+        bonusTextBitmap.create(playfield::RIGHT - playfield::LEFT, height);
     }
 }
 
@@ -399,7 +393,7 @@ bool startTrack() {
 
     Bitmap* border = nullptr;
     if (getImage("gui\\border.jpg", &border) && border != nullptr) {
-        border->fillRect(FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM, 0x000000, 255);
+        border->fillRect(playfield::LEFT, playfield::TOP, playfield::RIGHT, playfield::BOTTOM, 0x000000, 255);
     }
     getImage("gui\\border bottom.jpg");
 

@@ -6,8 +6,8 @@
 
 #include "framework/CrtRandom.h"
 #include "framework/FrameProfiler.h"
-#include "framework/Vec2.h"
 #include "framework/InputHelpers.h"
+#include "framework/Vec2.h"
 #include "framework/VirtualResolution.h"
 #include "frontend/state/FirstTimeHints.h"
 #include "frontend/state/FrontEndServices.h"
@@ -21,27 +21,28 @@
 #include "game/ball/Ball.h"
 #include "game/ball/BallQueue.h"
 #include "game/ball/Bat.h"
+#include "game/ball/LightningArcs.h"
+#include "game/ball/NewBall.h"
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickHit.h"
 #include "game/bricks/BrickSparkle.h"
 #include "game/bricks/CurrentLevelIndex.h"
-#include "game/hud/EndingScreen.h"
-#include "game/play/FirstPlayHints.h"
-#include "game/hud/FlyingSaucer.h"
-#include "game/play/GameMode.h"
-#include "game/hud/Hud.h"
-#include "game/play/KeyDownTable.h"
 #include "game/editor/LevelEditor.h"
+#include "game/hud/EndingScreen.h"
+#include "game/hud/FlyingSaucer.h"
+#include "game/hud/Hud.h"
+#include "game/hud/ScoreDisplay.h"
+#include "game/hud/Scoring.h"
+#include "game/play/FirstPlayHints.h"
+#include "game/play/GameMode.h"
+#include "game/play/KeyDownTable.h"
 #include "game/play/LevelEnd.h"
 #include "game/play/LevelStart.h"
-#include "game/ball/LightningArcs.h"
-#include "game/ball/NewBall.h"
 #include "game/play/ObjectHints.h"
 #include "game/play/PauseHelp.h"
 #include "game/play/PlayKeys.h"
-#include "game/hud/ScoreDisplay.h"
 #include "game/hud/PowerMeters.h"
-#include "game/hud/Scoring.h"
+#include "game/world/Playfield.h"
 #include "game/world/WorldList.h"
 #include "graphics/FloatParticleSystem.h"
 #include "graphics/ParticleEffects.h"
@@ -75,11 +76,6 @@ int lastMoveKey = 0;
 
 namespace {
 
-// Playfield rectangle of the back buffer, from the top-left, right and bottom exclusive.
-constexpr int FIELD_LEFT = 63;
-constexpr int FIELD_TOP = 82;
-constexpr int FIELD_RIGHT = 577;
-constexpr int FIELD_BOTTOM = 448;
 constexpr float FAST_SCALE = 1.4f;
 constexpr float AUTO_FIRE_INTERVAL = 0.2f;
 constexpr float NO_HIT_HINT_SECONDS = 20.0f;
@@ -280,28 +276,6 @@ bool steerByKeys() {
     return leftDown || rightDown;
 }
 
-} // namespace
-
-void moveFloatParticles(FloatParticleSystem& system, float t) {
-    const float g = system.gravity != 0 ? system.gravity * t : 0.0f;
-    for (int i = 0; i < system.particles.count; ++i) {
-        FloatParticle& p = *system.particles.at(i);
-        p.vy += g;
-        p.x += p.vx * t;
-        p.y += p.vy * t;
-        p.age += t;
-        const int px = static_cast<int>(p.x);
-        const int py = static_cast<int>(p.y);
-        const bool outside = px < system.left || py < system.top || px >= system.right || py >= system.bottom;
-        if (outside || p.age > p.life || system.isExpired(p, t)) {
-            system.onRemove(p);
-            system.particles.removeSwap(i);
-        }
-    }
-}
-
-namespace {
-
 // Only while the game window is the active one: the cursor is not taken from another window.
 void centreCursorInWindow() {
     HWND window = gameWindow;
@@ -415,7 +389,7 @@ void requestLevelLoad() {
 
 bool runLevelLoad() {
     if (levelLoadState == LOAD_REQUESTED) {
-        screenBitmap.fillRect(FIELD_LEFT, FIELD_TOP, FIELD_RIGHT, FIELD_BOTTOM, 0, 255);
+        screenBitmap.fillRect(playfield::LEFT, playfield::TOP, playfield::RIGHT, playfield::BOTTOM, 0, 255);
         drawScreenText(2, languageText(240), renderWidth / 2, renderHeight / 2, TEXT_CENTRE);
         levelLoadState = LOAD_NOW;
         return false;

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-class FloatParticleSystem;
-
 // Values of levelLoadState: a level loads over two frames, the first showing the loading
 // text.
 enum LevelLoadState : int {
@@ -49,11 +47,6 @@ extern int multiballBonusLast;
 extern Stopwatch steerStopwatch;
 // The move key pressed last (a virtual-key code).
 extern int lastMoveKey;
-
-// The float-particle rule of the morph particles: gravity, motion and age by the step t, then
-// the removal of particles that left the bounds or their life (the last particle takes the
-// slot and is run again).
-void moveFloatParticles(FloatParticleSystem& system, float t);
 
 // One frame of the play screen; always true.
 bool runGameFrame();

@@ -1,5 +1,5 @@
-// The float particle container: adding, the trim of the oldest, and drawing each particle's
-// colour by the share of its life spent, inside the target's border.
+// The float particle container: adding, the trim of the oldest, the owners' movement rule, and
+// drawing each particle's colour by the share of its life spent, inside the target's border.
 #include "graphics/FloatParticleSystem.h"
 
 #include "graphics/Bitmap.h"
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -46,6 +47,52 @@ TEST(FloatParticleSystem, AddAndTrim) {
         EXPECT_LT(system.particles.at(i)->age, 10 * 0.25f);
     for (uint32_t colour : system.removed)
         EXPECT_GE((colour * 4) % 15, 10u);
+}
+
+TEST(FloatParticleSystem, MoveAdvancesThenRemovesWhatLeftTheBoundsOrItsLife) {
+    RecordingFloatSystem system;
+    system.left = 10;
+    system.top = 20;
+    system.right = 30;
+    system.bottom = 40;
+    system.gravity = 2.0f;
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float x, y, vx, vy, life;
+        bool kept;
+    };
+    // One step of 0.5 s: vy gains 1, then x += vx / 2 and y += vy / 2; left and top
+    // inclusive, right and bottom exclusive, by the truncated position.
+    const Case cases[] = {
+        {10.0f, 20.0f, 0, -1, 10, true},    // on the top-left corner
+        {9.5f, 30.0f, 1.0f, 0, 10, true},   // moved onto the left edge
+        {29.9f, 30.0f, 0, 0, 10, true},     // just inside the right edge
+        {29.9f, 30.0f, 0.4f, 0, 10, false}, // moved onto the right edge
+        {20.0f, 39.0f, 0, 1, 10, false},    // falls onto the bottom edge
+        {20.0f, 30.0f, 0, 0, 0.4f, false},  // outlived
+        {20.0f, 30.0f, inf, 0, 10, false},  // no pixel holds it
+        {20.0f, 30.0f, 0, 0, 0.5f, true},   // an age equal to the life is still alive
+        {9.0f, 30.0f, 0, 0, 10, false},     // outside from the start
+    };
+    for (const Case& c : cases)
+        system.add(c.x, c.y, c.vx, c.vy, static_cast<uint32_t>(&c - cases), c.life, 0);
+    moveFloatParticles(system, 0.5f);
+
+    // Each removal moves the last particle into the slot, which is then moved in turn; every
+    // particle moves exactly once.
+    std::vector<bool> kept(std::size(cases), false);
+    for (int i = 0; i < system.particles.count; ++i) {
+        const FloatParticle& p = *system.particles.at(i);
+        kept[p.startColour] = true;
+        EXPECT_EQ(p.age, 0.5f);
+        const Case& c = cases[p.startColour];
+        EXPECT_EQ(p.vy, c.vy + 1.0f);
+        EXPECT_EQ(p.y, c.y + (c.vy + 1.0f) * 0.5f);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(kept[i], cases[i].kept) << i;
+    EXPECT_EQ(system.removed.size() + static_cast<std::size_t>(system.particles.count), std::size(cases));
+    EXPECT_EQ(system.gravity, 2.0f);
 }
 
 TEST(FloatParticleSystem, QuickSortKeepsIndicesWithTheirKeys) {

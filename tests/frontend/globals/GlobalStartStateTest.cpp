@@ -16,6 +16,7 @@
 #include "game/ball/BallQueue.h"
 #include "game/ball/Bat.h"
 #include "game/ball/NewBall.h"
+#include "game/hud/BackgroundLayers.h"
 #include "game/hud/BonusMessage.h"
 #include "graphics/FloatParticleSystem.h"
 #include "graphics/GasParticleSystem.h"
@@ -133,6 +134,13 @@ TEST(GlobalStartState, EveryGlobalStartsInItsStartState) {
         EXPECT_EQ(system->particles.count, 0);
     EXPECT_EQ(gasParticles.particles.count, 0);
     EXPECT_EQ(morphParticles.particles.count, 0);
+    // No cloud images yet (the list grows one at a time); the background scrolls at speed 1.
+    EXPECT_EQ(gasParticles.images.count, 0);
+    EXPECT_EQ(gasParticles.images.growBy, 1);
+    EXPECT_EQ(gasParticles.tallestHeight, 0);
+    EXPECT_EQ(backgroundIndex, 0);
+    EXPECT_EQ(scrollSpeed, 1.0f);
+    EXPECT_EQ(scrollTarget, 1.0f);
 
     EXPECT_EQ(bonusQueue.count, 0);
     EXPECT_EQ(bonusQueue.growBy, 1);
