@@ -1,16 +1,11 @@
-// The report's pieces: the request URL (escaping, the command line, the length cut), the
-// address of its base-address file, and the bounded text download it is read with.
+// The report's pieces: the request URL (escaping, the command line, the length cut) and the
+// address of its base-address file.
 #include "installer/InstallReport.h"
-#include "web/WebService.h"
 
-#include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
 using namespace installer;
@@ -83,67 +78,6 @@ TEST(BuildReportUrlTest, LongTextsAreCutWithoutLeavingHalfAnEscape) {
         std::string tail = cut.url.substr(cut.url.rfind('%'));
         EXPECT_EQ(tail, "%20") << baseLength;
     }
-}
-
-class DownloadTextFileTest : public ::testing::Test {
-protected:
-    testsupport::TempDir home;
-    testsupport::ScopedEnv cacheEnv{"XDG_CACHE_HOME", (home.path() / "cache").string()};
-    httptest::LocalHttpServer server;
-
-    bool cacheIsEmpty() const {
-        std::error_code error;
-        return std::filesystem::is_empty(home.path() / "cache" / "Corvane512 Graphics", error) || error;
-    }
-};
-
-TEST_F(DownloadTextFileTest, TheTextArrivesAndTheCacheFileGoes) {
-    server.route("/external/install.txt", {200, "http://h/r\n", false});
-    char text[REPORT_BUFFER_SIZE + 1] = {};
-    EXPECT_EQ(downloadTextFile(server.url("/external/install.txt").c_str(), text, REPORT_BUFFER_SIZE), S_OK);
-    EXPECT_STREQ(text, "http://h/r\n");
-    EXPECT_TRUE(cacheIsEmpty());
-}
-
-TEST_F(DownloadTextFileTest, FailuresComeBackAndLeaveNothingInTheCache) {
-    server.route("/big", {200, std::string(2000, 'x'), false});
-    char text[REPORT_BUFFER_SIZE + 1] = {};
-    EXPECT_TRUE(FAILED(downloadTextFile(server.url("/missing").c_str(), text, REPORT_BUFFER_SIZE)));
-    EXPECT_EQ(downloadTextFile(server.url("/big").c_str(), text, REPORT_BUFFER_SIZE), E_OUTOFMEMORY);
-    EXPECT_TRUE(cacheIsEmpty());
-}
-
-// An answer is taken only while it fits the buffer with its NUL: past that the download
-// stops (a server that sends without end is cut off within a few buffers' worth) with the
-// result of a file too large, and no partial text; the cache folder is left empty.
-TEST_F(DownloadTextFileTest, AnswersPastTheBufferAreCutOffAndLeaveNothing) {
-    using Response = httptest::LocalHttpServer::Response;
-    struct Case {
-        const char* what;
-        Response response;
-        HRESULT expected;
-    };
-    const Case cases[] = {
-        {"exactly what fits", {200, std::string(REPORT_BUFFER_SIZE - 1, 'a'), false}, S_OK},
-        {"one byte more", {200, std::string(REPORT_BUFFER_SIZE, 'a'), false}, E_OUTOFMEMORY},
-        {"a body without end", {200, "", false, true}, E_OUTOFMEMORY},
-        {"a body without end that claims a huge length",
-         {200, "", false, true, uint64_t{1} << 40},
-         E_OUTOFMEMORY},
-    };
-    for (const Case& c : cases) {
-        server.route("/t", c.response);
-        char text[REPORT_BUFFER_SIZE + 1] = {};
-        std::memset(text, '-', REPORT_BUFFER_SIZE);
-        EXPECT_EQ(downloadTextFile(server.url("/t").c_str(), text, REPORT_BUFFER_SIZE), c.expected) << c.what;
-        if (c.expected == S_OK) {
-            EXPECT_EQ(std::string(text), c.response.body) << c.what;
-        } else {
-            EXPECT_EQ(text[0], '-') << c.what << ": nothing of the answer reaches the buffer";
-        }
-        EXPECT_TRUE(cacheIsEmpty()) << c.what;
-    }
-    EXPECT_LT(server.endlessBytesSent(), uint64_t{64} << 20) << "the endless answers were cut off early";
 }
 
 TEST(ReportBaseFileUrlTest, TheEnvironmentOverridesTheBuiltInHost) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -86,6 +88,39 @@ TEST_F(DownloadTextFileTest, FailuresComeBackAndLeaveNothingInTheCache) {
     EXPECT_TRUE(FAILED(downloadTextFile(server.url("/missing").c_str(), text, BASE_ADDRESS_CAPACITY)));
     EXPECT_EQ(downloadTextFile(server.url("/big").c_str(), text, BASE_ADDRESS_CAPACITY), E_OUTOFMEMORY);
     EXPECT_TRUE(cacheIsEmpty());
+}
+
+// An answer is taken only while it fits the buffer with its NUL: past that the download
+// stops (a server that sends without end is cut off within a few buffers' worth) with the
+// result of a file too large, and no partial text; the cache folder is left empty.
+TEST_F(DownloadTextFileTest, AnswersPastTheBufferAreCutOffAndLeaveNothing) {
+    using Response = httptest::LocalHttpServer::Response;
+    struct Case {
+        const char* what;
+        Response response;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"exactly what fits", {200, std::string(BASE_ADDRESS_CAPACITY - 1, 'a'), false}, S_OK},
+        {"one byte more", {200, std::string(BASE_ADDRESS_CAPACITY, 'a'), false}, E_OUTOFMEMORY},
+        {"a body without end", {200, "", false, true}, E_OUTOFMEMORY},
+        {"a body without end that claims a huge length",
+         {200, "", false, true, uint64_t{1} << 40},
+         E_OUTOFMEMORY},
+    };
+    for (const Case& c : cases) {
+        server.route("/t", c.response);
+        char text[BASE_ADDRESS_CAPACITY + 1] = {};
+        std::memset(text, '-', BASE_ADDRESS_CAPACITY);
+        EXPECT_EQ(downloadTextFile(server.url("/t").c_str(), text, BASE_ADDRESS_CAPACITY), c.expected) << c.what;
+        if (c.expected == S_OK) {
+            EXPECT_EQ(std::string(text), c.response.body) << c.what;
+        } else {
+            EXPECT_EQ(text[0], '-') << c.what << ": nothing of the answer reaches the buffer";
+        }
+        EXPECT_TRUE(cacheIsEmpty()) << c.what;
+    }
+    EXPECT_LT(server.endlessBytesSent(), uint64_t{64} << 20) << "the endless answers were cut off early";
 }
 
 } // namespace
