@@ -1,7 +1,7 @@
 // The bonus messages on the screen: the queue taken on its timer with the sounds, the big texts
 // bursting out of the centre (alone and with their number), and the debris step on a small back
 // buffer (the fading blend, the balls' push, the removal, the gravity).
-#include "EffectRecorder.h"
+#include "support/RecordingFrontEnd.h"
 #include "GameTestWorld.h"
 
 #include "framework/FrameProfiler.h"
@@ -294,7 +294,7 @@ TEST_F(BigTextTest, NoFontOrNoBitmapBurstsNothing) {
 }
 
 TEST_F(BigTextTest, TheQueueIsTakenOnItsTimerWithTheSounds) {
-    EffectRecorder sounds;
+    testsupport::RecordingFrontEnd sounds;
     sectionNames.clear();
     bonusQueue.append(BonusMessage(0, "AB", 0.5f, "a.wav"));
     bonusQueue.append(BonusMessage(0, nullptr, 0.3f, "b.wav"));
@@ -305,21 +305,21 @@ TEST_F(BigTextTest, TheQueueIsTakenOnItsTimerWithTheSounds) {
     EXPECT_EQ(bonusQueue.count, 2);
     EXPECT_FLOAT_EQ(bonusTimer, 0.5f);
     EXPECT_EQ(debrisParticles.particles.count, 2 * perLetter);
-    ASSERT_EQ(sounds.effects.size(), 1u);
-    EXPECT_EQ(sounds.effects[0].name, "a.wav");
-    EXPECT_EQ(sounds.effects[0].pan, 0) << "centred";
+    ASSERT_EQ(sounds.sounds.size(), 1u);
+    EXPECT_EQ(sounds.sounds[0].name, "a.wav");
+    EXPECT_EQ(sounds.sounds[0].pan, 0) << "centred";
 
     updateBonusText(0.4f);
     EXPECT_EQ(bonusQueue.count, 2) << "its time is not up";
     updateBonusText(0.2f);
     EXPECT_EQ(bonusQueue.count, 1);
     EXPECT_EQ(debrisParticles.particles.count, 2 * perLetter) << "a message without text bursts nothing";
-    EXPECT_EQ(sounds.count("b.wav"), 1);
+    EXPECT_EQ(sounds.playCount("b.wav"), 1);
 
     updateBonusText(0.31f);
     EXPECT_EQ(bonusQueue.count, 0);
     EXPECT_EQ(debrisParticles.particles.count, 3 * perLetter);
-    EXPECT_EQ(sounds.effects.size(), 2u) << "a message without sound plays nothing";
+    EXPECT_EQ(sounds.sounds.size(), 2u) << "a message without sound plays nothing";
 
     // The burst drew into the back buffer around the centre.
     int lit = 0;

@@ -1,7 +1,7 @@
 // The power-meter bars in the back buffer: the fill in each meter's colour, the sub-progress
 // mark, the pulse and the glow of a full bar, the labels and captions of the pause screen only,
 // and nothing on a playfield-only frame or without the bar image.
-#include "EffectRecorder.h"
+#include "support/RecordingFrontEnd.h"
 #include "GameTestWorld.h"
 
 #include "frontend/state/FrameGlobals.h"
@@ -34,7 +34,7 @@ uint32_t rgb(int r, int g, int b) {
 }
 
 // The front end of the pause screen (or not), recording the texts drawn.
-class TextRecorder : public EffectRecorder {
+class TextRecorder : public testsupport::RecordingFrontEnd {
 public:
     struct Text {
         int font;
@@ -42,6 +42,7 @@ public:
         int x, y, flags;
     };
     bool isPauseScreen() override { return paused; }
+    int fontLineHeight(int) override { return 16; }
     int drawText(int font, const char* text, int x, int y, int flags) override {
         texts.push_back({font, text, x, y, flags});
         return 0;

@@ -1,7 +1,7 @@
 // Scoring: awardPoints and its queue, follow-up and status line; every streak row through its
 // caller (a ball destroying bricks, the saucer's destruction, the two item streaks), the wrap
 // and the doubling from 100; the meters, onMeterFull and the start of ZorpMode.
-#include "EffectRecorder.h"
+#include "support/RecordingFrontEnd.h"
 #include "LevelTestImages.h"
 #include "PlayTestWorld.h"
 #include "support/TestMessageBoxQueue.h"
@@ -340,20 +340,20 @@ TEST_F(ScoringTest, TheWallStreakComesBeforeTheBatStreak) {
 }
 
 TEST_F(ScoringTest, ItemStreaksBreakEachOtherAndOnlyTheFlagPlaysThePowerSound) {
-    EffectRecorder sounds;
+    testsupport::RecordingFrontEnd sounds;
     for (int i = 0; i < 4; ++i)
         onPointsItemStreak(true);
     EXPECT_EQ(gameSession.pointItemStreak, 4);
     onPowerItemStreak(false);
     EXPECT_EQ(gameSession.pointItemStreak, 0);
     EXPECT_EQ(gameSession.powerItemStreak, 1);
-    EXPECT_EQ(sounds.count("POWER1.WAV"), 0);
+    EXPECT_EQ(sounds.playCount("POWER1.WAV"), 0);
     onPowerItemStreak(true);
-    ASSERT_EQ(sounds.count("POWER1.WAV"), 1);
-    EXPECT_EQ(sounds.effects.back().pan, 0) << "centred";
+    ASSERT_EQ(sounds.playCount("POWER1.WAV"), 1);
+    EXPECT_EQ(sounds.sounds.back().pan, 0) << "centred";
     onPointsItemStreak(true);
     EXPECT_EQ(gameSession.powerItemStreak, 0);
-    EXPECT_EQ(sounds.count("POWER1.WAV"), 1);
+    EXPECT_EQ(sounds.playCount("POWER1.WAV"), 1);
     EXPECT_EQ(bonusQueue.count, 0);
 }
 
