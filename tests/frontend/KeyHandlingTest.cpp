@@ -5,6 +5,7 @@
 #include "frontend/state/KeyBindings.h"
 #include "frontend/state/LanguageTable.h"
 #include "frontend/state/PackageRecord.h"
+#include "graphics/ScreenBitmaps.h"
 #include "game/play/GameMode.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,48 @@ TEST_F(KeyHandlingTest, TheLevelChoiceWrapsOverTheLevelsReached) {
     EXPECT_EQ(app.screen, SCREEN_PLAYERS);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "text 243");
+}
+
+} // namespace
+
+namespace {
+
+using namespace gameapptest;
+
+class KeyMapPageRun : public GameAppRun {};
+
+// The page drawn by a running game: the grey back, the darkened list box and its buttons.
+TEST_F(KeyMapPageRun, ThePageIsDrawnOverGreyWithItsListAndButtons) {
+    installContent();
+    platform::SteppedClock clock;
+    ScriptedGameApp app(clock);
+    int drawn = 0;
+    app.script = [&](ScriptedGameApp& a) {
+        if (a.screen != SCREEN_TITLE)
+            return;
+        if (!a.remapActive && drawn == 0) {
+            a.remapActive = 1;
+            a.remapIndex = 3;
+            ++drawn;
+            return;
+        }
+        if (drawn == 1) {
+            ++drawn;
+            const Bitmap& b = screenBitmap;
+            ASSERT_NE(b.pixels, nullptr);
+            const int c = renderWidth / 40;
+            EXPECT_EQ(b.pixels[0] & 0xFFFFFF, 0x808080u);
+            EXPECT_EQ(b.pixels[b.width * (b.height / 3) + 2] & 0xFFFFFF, 0x808080u) << "left of the list";
+            const uint32_t inside = b.pixels[b.width * (b.height * 3 / 4) + c + 2] & 0xFF;
+            EXPECT_LT(inside, 0x80u) << "the list box darkens the grey";
+            EXPECT_GT(inside, 0u);
+            EXPECT_EQ(a.hotSpots.page, 5);
+            EXPECT_EQ(a.hotSpots.buttons.count, 3);
+            a.send(WM_CLOSE);
+        }
+    };
+    runApp(app);
+    EXPECT_EQ(drawn, 2);
 }
 
 } // namespace
