@@ -5,8 +5,8 @@
 #include "frontend/state/KeyBindings.h"
 #include "frontend/state/LanguageTable.h"
 #include "frontend/state/PackageRecord.h"
-#include "graphics/ScreenBitmaps.h"
 #include "game/play/GameMode.h"
+#include "graphics/ScreenBitmaps.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,7 @@ protected:
     void SetUp() override {
         installContent();
         setPackSource(true);
-        languageTable.entries.clear();
-        for (int n = 0; n < 600; ++n)
-            ASSERT_TRUE(languageTable.entries.append(String(("text " + std::to_string(n)).c_str())));
+        useNumberedLanguage();
         app.screenWidth = renderWidth = 640;
         app.screenHeight = renderHeight = 480;
         ASSERT_TRUE(app.buildMenus());
