@@ -122,6 +122,16 @@ public:
     void keyMapScreen(bool click);
     // "controls.dat" in the data folder; true when it was loaded or saved.
     bool loadSaveKeyBindings(bool save);
+    // The 18 default actions, named from the language table, every flag word 0.
+    void setDefaultKeyBindings();
+    // The key of the action waiting on the key-map page; the next action then waits, and
+    // after the last one the file is saved.
+    void assignWaitingKey(int32_t virtualKey);
+    // The keys of the option pages and of the players screen.
+    void menuKey(int virtualKey);
+    void playersKey(int virtualKey);
+    // Turns name editing on (the name is copied into nameEdit) or off.
+    void setNameEditing(bool on);
     // The option pages (Menus.cpp): the tree, the message-box queues, the button images and the
     // key names; false when an image of the GUI cannot be loaded.
     bool buildMenus();

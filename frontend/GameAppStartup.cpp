@@ -7,10 +7,10 @@
 
 #include "framework/CrtRandom.h"
 #include "framework/FileSource.h"
-#include "framework/PackChecksum.h"
 #include "framework/InputHelpers.h"
 #include "framework/LogFile.h"
 #include "framework/MessageBoxStyles.h"
+#include "framework/PackChecksum.h"
 #include "framework/SerialStream.h"
 #include "framework/SystemInfo.h"
 #include "framework/VirtualResolution.h"
@@ -18,7 +18,6 @@
 #include "frontend/PackageTools.h"
 #include "frontend/state/DataFolder.h"
 #include "frontend/state/GameSession.h"
-#include "frontend/state/KeyBindings.h"
 #include "frontend/state/LanguageTable.h"
 #include "frontend/state/PlayerList.h"
 #include "frontend/state/SettingsFile.h"
@@ -81,17 +80,6 @@ void formatBuildTimestamp(char (&out)[32]) {
 }
 
 // The one-time loading's default key actions: the language string of the name and the key.
-struct DefaultAction {
-    int nameString;
-    int32_t key;
-};
-constexpr DefaultAction DEFAULT_ACTIONS[] = {
-    {7, 0x0D},  {8, 0x25},  {506, 0x26}, {9, 0x27},  {10, 0x28}, {11, 0x2E},
-    {12, 0x22}, {13, 0x10}, {14, 0x1B},  {15, 0x52}, {16, 0x4D}, {17, 0x78},
-    {18, 0x79}, {19, 0x7A}, {20, 0x70},  {21, 0x71}, {22, 0x72}, {23, 0x73},
-};
-static_assert(std::size(DEFAULT_ACTIONS) == 18);
-
 // The text of a damaged data pack, also shown for a start-up failure that has no text of its
 // own (the splash image or the menus cannot be made), so that no failure ends silently.
 constexpr const char* DATA_CORRUPT_TEXT = "Data file is corrupt, please reset or re-install.";
@@ -394,10 +382,7 @@ bool GameApp::initOnce() {
     }
     writeLog("Checked %.1f MB in %f\n", 10.0, watch.elapsed());
 
-    keyBindings.clearActions();
-    for (const DefaultAction& action : DEFAULT_ACTIONS) {
-        keyBindings.addAction(languageTable.text(action.nameString), action.key, 0);
-    }
+    setDefaultKeyBindings();
     writeLog(loadSaveKeyBindings(false) ? "Loaded control map.\n" : "Using default controls.\n");
 
     watch.start();

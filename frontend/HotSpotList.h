@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class Bitmap;
+class BitmapFont;
 
 struct HotSpot {
     int32_t id = 0;
@@ -29,6 +30,15 @@ public:
 
     // Frees the buttons and sets their grow step (16 after a rebuild).
     void clearButtons(int growStep);
+    // Appends an enabled button at pixel position (x, y), sized to its image.
+    void add(int id, int x, int y, int imageIndex, const String& caption);
+    // right and bottom from left and top and the size of the button's image.
+    void place(HotSpot& button) const;
+    // The image's height, 0 for an index outside the list.
+    int imageHeight(int imageIndex) const;
+    // Every button: its image, its caption, the hover frames under the mouse, the veil when
+    // disabled. The font's colours are the buttons' while drawing and white text after.
+    void draw(Bitmap* target, BitmapFont& font, int mouseX, int mouseY) const;
     // The id of the first enabled button strictly containing (x, y); -1 when none.
     int hitTest(int x, int y) const;
 

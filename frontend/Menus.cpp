@@ -386,6 +386,7 @@ void GameApp::runMenuCommand(OptionsMenu* menu, int key, int page, const String&
         break;
     case MenuCommand::KEY_MAP:
         remapActive = 1;
+        remapIndex = -1;
         break;
     case MenuCommand::APPLY_MUSIC:
         restartSound();

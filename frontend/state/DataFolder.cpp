@@ -88,6 +88,10 @@ String settingsFilePath() {
     return perUserPath(String("settings.dat"));
 }
 
+String controlsFilePath() {
+    return perUserPath(String("controls.dat"));
+}
+
 bool setFileAside(const String& path) {
     const String aside = path + ".bad";
     platform::deleteFile(aside.view());

@@ -21,6 +21,9 @@ String savedGamePath(const String& playerName);
 // The data folder + "settings.dat".
 String settingsFilePath();
 
+// The data folder + "controls.dat".
+String controlsFilePath();
+
 // Before a user file the program cannot use is replaced or deleted, it is kept as
 // "<path>.bad" (an older file of that name gives way) and the log says so. False, with a log
 // line, when it could not be moved: the caller must then leave the file as it is.

@@ -1,8 +1,9 @@
 // KeyBindings: the game's table of configurable keys, one virtual-key code per action, read by
-// action index by the menus and the play screen.
+// action index by the menus and the play screen; its keys and flag words are the controls file.
 #pragma once
 
 #include "framework/DynArray.h"
+#include "framework/Serializable.h"
 #include "framework/String.h"
 
 #include <cstdint>
@@ -16,7 +17,11 @@ enum KeyAction : int {
     ACTION_FAST = 7, // held in play: faster play
 };
 
-class KeyBindings {
+// The controls file's version and the most keys or flag words a file may hold.
+constexpr uint32_t KEY_BINDINGS_VERSION = 1;
+constexpr uint32_t KEY_BINDINGS_MAX_COUNT = 256;
+
+class KeyBindings : public Serializable {
 public:
     // Appends to the three parallel action arrays; false when memory runs out.
     bool addAction(const String& name, int32_t key, int32_t flags);
@@ -28,6 +33,13 @@ public:
     void addKeyName(int32_t code, const String& name);
     // Frees both key-name arrays.
     void clearKeyNames();
+    // The name of the first key-name entry with the code; else the character itself for codes
+    // 33 to 126; else an empty String.
+    String keyName(int32_t code) const;
+    // u32 version 1, u32 key count, the keys, u32 flag count, the flag words. A count the
+    // stream cannot hold fails a load and changes nothing; another version reads nothing (0).
+    // After either direction, missing keys become -1 and missing flag words 0. Bytes moved.
+    int serialize(SerialStream& stream) override;
 
     DynArray<String> actionNames;
     // Virtual-key codes, -1 = no key.

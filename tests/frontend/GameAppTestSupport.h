@@ -10,6 +10,7 @@
 #include "frontend/GameApp.h"
 #include "frontend/state/DataFolder.h"
 #include "frontend/state/GameSession.h"
+#include "frontend/state/LanguageTable.h"
 #include "graphics/ImageLoader.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
@@ -134,6 +135,14 @@ protected:
                 fs::create_symlink(from / "zorp.pak", contentFolder() / "zorp.pak");
             }
         }
+    }
+
+    // The language table as strings "text 0" to "text 599", English by name.
+    static void useNumberedLanguage() {
+        languageTable.entries.clear();
+        for (int n = 0; n < 600; ++n)
+            ASSERT_TRUE(languageTable.entries.append(String(("text " + std::to_string(n)).c_str())));
+        languageTable.languageName = String("English");
     }
 
     std::string logText() const { return testsupport::readFileBytes(userFolder() / "log.txt"); }

@@ -320,10 +320,7 @@ protected:
     void SetUp() override {
         installContent();
         setPackSource(true);
-        languageTable.entries.clear();
-        for (int n = 0; n < 600; ++n)
-            ASSERT_TRUE(languageTable.entries.append(String(numbered(n).c_str())));
-        languageTable.languageName = String("English");
+        useNumberedLanguage();
         app.screenWidth = 640;
         app.screenHeight = 480;
     }
