@@ -233,20 +233,7 @@ TEST_F(EndingScreenTest, LastLevelIntoTheEndingAndBackToTheTitle) {
     pkg().nextLevel = 1;
     ASSERT_TRUE(loadLevelNow());
     ASSERT_EQ(countRequiredBricks(), 1);
-    const auto frame = [&clock] {
-        clock.advance(0.01);
-        runGameFrame();
-    };
-    for (int i = 0; i < 600 && !playStarted; ++i)
-        frame();
-    ASSERT_EQ(playStarted, 1);
-    for (int i = 0; i < 60000 && countRequiredBricks() > 0; ++i) {
-        if (gameSession.levelEndState == LEVEL_RUNNING)
-            ASSERT_TRUE(serveAndFollow());
-        frame();
-    }
-    ASSERT_EQ(countRequiredBricks(), 0);
-    frame();
+    ASSERT_NO_FATAL_FAILURE(playLevelToItsEnd(clock));
     EXPECT_EQ(gameSession.levelEndState, LEVEL_CLEARED);
     EXPECT_EQ(pkg().nextLevel, 2);
 
@@ -254,7 +241,7 @@ TEST_F(EndingScreenTest, LastLevelIntoTheEndingAndBackToTheTitle) {
     ASSERT_EQ(gameMode, MODE_ENDING);
     frontEnd.clear();
     for (int i = 0; i < 7105; ++i)
-        frame();
+        stepFrame(clock);
     EXPECT_EQ(gameMode, MODE_MENU);
     EXPECT_EQ(frontEnd.screens, std::vector<std::string>{"title"});
     EXPECT_EQ(worldHead, nullptr);
