@@ -20,6 +20,7 @@
 #include "game/ball/Ball.h"
 #include "game/ball/Bat.h"
 #include "game/bricks/Brick.h"
+#include "game/bricks/BrickHit.h"
 #include "game/hud/BonusMessage.h"
 #include "game/hud/EnergyTank.h"
 #include "game/hud/FlyingSaucer.h"
@@ -200,6 +201,29 @@ protected:
                 worldBat->x = o->x;
         }
         return true;
+    }
+
+    // One frame of the play step 0.01 s after the last.
+    static void stepFrame(platform::SteppedClock& clock) {
+        clock.advance(0.01);
+        runGameFrame();
+    }
+
+    // The loaded level played through the play step: its intro, then balls served by
+    // serveAndFollow until no brick that must be destroyed is left, and the frame that runs
+    // the level end.
+    static void playLevelToItsEnd(platform::SteppedClock& clock) {
+        for (int i = 0; i < 600 && !playStarted; ++i)
+            stepFrame(clock);
+        ASSERT_EQ(playStarted, 1);
+        for (int i = 0; i < 60000 && countRequiredBricks() > 0; ++i) {
+            if (gameSession.levelEndState == LEVEL_RUNNING) {
+                ASSERT_TRUE(serveAndFollow());
+            }
+            stepFrame(clock);
+        }
+        ASSERT_EQ(countRequiredBricks(), 0);
+        stepFrame(clock);
     }
 
     // startTrack and startLevel as the level load does; the level's result.
