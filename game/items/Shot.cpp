@@ -22,18 +22,9 @@ constexpr float FIELD_TOP = 398.0f;
 int hitsFor(int weapon, const Brick& brick) {
     switch (weapon) {
     case ITEM_LASER:
-        switch (brick.subtype) {
-        case BRICK_METAL:
-        case BRICK_BOUNCE_FAST_METAL:
-        case BRICK_BOUNCE_SLOW_METAL:
-        case BRICK_SLOT:
-        case BRICK_KEY:
-        case BRICK_SWITCH_A:
-        case BRICK_SWITCH_B:
-            return 1;
-        default:
-            return brick.hitPoints;
-        }
+        // The bricks a level need not clear (metal and the like) take a single hit; the
+        // rest are destroyed outright.
+        return mustBeDestroyed(brick.subtype) ? brick.hitPoints : 1;
     case ITEM_GLUON:
         return 2;
     default:
