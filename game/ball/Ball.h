@@ -79,8 +79,8 @@ public:
     // velocities, the bounce off the saucer (an electric ball passes) and the points of a
     // brick that pays pointsDestroyed when its hit points are gone, else pointsKept.
     void collideBall(float dt, float nearest, Ball& other);
-    void bounceOffSaucer(float saucerX, float saucerY, float saucerWidth, float saucerHeight, float dt, float nearest,
-                         int edge, float crossX, int steer, float steerWidth);
+    void bounceOffSaucer(float saucerX, float saucerY, float saucerWidth, float saucerHeight, float dt,
+                         float nearest, int edge, float crossX, int steer, float steerWidth);
     void scoreSpecialBrick(Brick& brick, int pointsDestroyed, int pointsKept);
 
     float sparkTimer = 100;
@@ -113,3 +113,5 @@ private:
 
 // Balls in the world.
 extern int ballCount;
+// Multiball makes no copies beyond this many balls.
+inline constexpr int MAX_BALLS = 32;

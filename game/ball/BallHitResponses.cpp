@@ -5,14 +5,14 @@
 #include "framework/CrtRandom.h"
 #include "framework/VirtualResolution.h"
 #include "frontend/state/GameSession.h"
-#include "game/world/AnimatedSprite.h"
 #include "game/ball/Ball.h"
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickHit.h"
 #include "game/hud/FlyingSaucer.h"
+#include "game/hud/Scoring.h"
 #include "game/items/PowerItem.h"
 #include "game/items/PowerItemType.h"
-#include "game/hud/Scoring.h"
+#include "game/world/AnimatedSprite.h"
 #include "game/world/Sparks.h"
 #include "game/world/WorldList.h"
 #include "graphics/ParticleEffects.h"
@@ -86,13 +86,6 @@ void playKnock(const Ball& ball, const Brick& brick) {
     }
 }
 
-void spawnGlassShards(const Brick& brick) {
-    const int count = 4 + crtRand() % 6;
-    const float r = static_cast<float>(crtRand()) / 32767.0f;
-    spawnSparks(count, static_cast<int>(brick.x), static_cast<int>(brick.y), 13, 7, 1, 0.0f,
-                -80.0f - 70.0f * r, 25.0f);
-}
-
 const char* metalSound(int code) {
     switch (code) {
     case 21:
@@ -111,6 +104,13 @@ const char* metalSound(int code) {
 }
 
 } // namespace
+
+void spawnGlassShards(const Brick& brick) {
+    const int count = 4 + crtRand() % 6;
+    const float r = static_cast<float>(crtRand()) / 32767.0f;
+    spawnSparks(count, static_cast<int>(brick.x), static_cast<int>(brick.y), 13, 7, 1, 0.0f,
+                -80.0f - 70.0f * r, 25.0f);
+}
 
 void showBrickShine(Brick& brick, float x, float y) {
     if (gameSession.brickSounds)

@@ -10,3 +10,5 @@ class FlyingSaucer;
 bool destroySaucer(FlyingSaucer* saucer, bool quiet, float debrisVx, float debrisVy);
 // The clink of a metal brick (when brick sounds are on) and its shine animation at (x, y).
 void showBrickShine(Brick& brick, float x, float y);
+// The glass shards of a hit glass brick, falling from its centre.
+void spawnGlassShards(const Brick& brick);

@@ -50,6 +50,15 @@ public:
     void clearWeapon(bool resetActionTimer);
     // Fires the active weapon; false when nothing was fired (game/Weapons.cpp).
     bool fireWeapon();
+    // A new shot of the weapon type at the bat's top, x offset from its centre, flying up at
+    // the design speed (game/Weapons.cpp).
+    void spawnShot(const char* image, float speed, float xOffset, int weaponType, int frames, float fps);
+    // A weapon item caught: the cannon is equipped for 100 s; the pool weapons are equipped
+    // for 60 s when their pool holds a shot and a ball is in play, else the pool is refilled.
+    void equipWeapon(int type);
+    // A gem of the pool caught: the streak, the hint, the pixels flying into the pool's bar
+    // and 5 more ammunition.
+    void collectAmmo(int pool, GameObject& item);
     void startFloorShield();
     // Reloads the pad image of padSize, tinted red when faster than normal, blue when slower.
     void resize();

@@ -93,6 +93,9 @@ TEST_F(BatTest, CaughtItemsAreCountedExceptTheFirstType) {
         uint16_t counted;
     } cases[] = {{ITEM_BAT_FASTER, 0}, {ITEM_BAT_SLOWER, 1}, {ITEM_TRACTOR, 1}};
     for (const Case& c : cases) {
+        // A speed item reloads the pad image, and the bat takes its size.
+        bat->width = BAT_WIDTH;
+        bat->height = BAT_HEIGHT;
         GameObject* item = addItem(330, 55, c.type);
         bat->update(0.01f);
         EXPECT_EQ(item->dead, 1) << c.type;

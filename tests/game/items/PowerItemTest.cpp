@@ -5,11 +5,11 @@
 
 #include "framework/CrtRandom.h"
 #include "frontend/state/GameSession.h"
-#include "game/world/AnimatedSprite.h"
-#include "game/world/ImageSprite.h"
 #include "game/items/ItemMorph.h"
 #include "game/items/PowerItem.h"
 #include "game/items/PowerItemType.h"
+#include "game/world/AnimatedSprite.h"
+#include "game/world/ImageSprite.h"
 #include "game/world/Prototypes.h"
 #include "game/world/WorldList.h"
 #include "graphics/Bitmap.h"
