@@ -61,8 +61,10 @@ function(quib_test_executable target subsystem libs)
     target_compile_definitions(${target} PRIVATE
         QUIB_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${subsystem}/fixtures"
         QUIB_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    # Suites named *Xvfb need a real X server: they run only under their own xvfb-run test.
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
+        TEST_FILTER "-*Xvfb.*"
         TEST_LIST ${target}_TESTS
         PROPERTIES LABELS ${subsystem})
     # The environment is set by a script ctest runs after the discovery: a list-valued
