@@ -4,7 +4,9 @@
 
 #include "frontend/state/GameSession.h"
 #include "frontend/state/LanguageTable.h"
+#include "graphics/ScreenBitmaps.h"
 #include "graphics/TextStyle.h"
+#include "graphics/gui/OptionsMenu.h"
 
 #include <iterator>
 
@@ -103,19 +105,83 @@ bool GameApp::preloadSounds(bool allAtOnce) {
     return true;
 }
 
-// The title art with its texts; the logo lightning, the image preload and the option page
-// come with the menu tree and the title's lightning. The pause form draws the option page
-// over the frozen play screen, which until then is left as it is.
-void GameApp::drawTitleScreen(bool pauseForm) {
+namespace {
+
+// The current option page's rows, tooltip and selection bar, in both forms. L is the line of
+// the tooltip and of the title's bottom texts.
+void drawOptionPage(GameApp& app, BitmapFont& menuFont, bool pauseForm, int L) {
+    BitmapFont& font1 = app.fonts[1];
+    Bitmap& target = screenBitmap;
+    const OptionsMenu& menu = app.optionsMenu;
+    const int page = menu.currentCategory;
+    const int n = page >= 0 && page < menu.categories.count ? menu.categories.at(page)->entries.count : 0;
+    const int lh = menuFont.lineHeight();
+    const int lh1 = font1.lineHeight();
+    const int top = app.menuOffset + 2 * lh + app.screenHeight / 2 - (n * lh) / 2;
+    const int b = lh / 2;
+    const int left = app.menuMargin;
+    const int right = app.screenWidth - app.menuMargin;
     if (pauseForm) {
-        return;
+        target.fillRect(left - b, top - b, right + b, top + n * lh + b, 0, 128);
+        target.frameRect(left - b, top - b, right + b, top + n * lh + b, 0xFFFFFF, 128);
     }
-    preloadSounds(false);
-    drawBackground();
-    BitmapFont& font = fonts[1];
-    const int lh1 = font.lineHeight();
-    const int bottom = screenHeight - lh1 / 2 - lh1;
-    font.drawText(screenWidth / 2, lh1 / 2, TEXT_CENTRE, languageTable.text(160).cStr());
-    font.drawText(lh1 / 2, bottom, 0, "v2.1");
-    font.drawText(screenWidth / 2, bottom, TEXT_CENTRE, languageTable.text(162).cStr());
+    const int arrowWidth = menuFont.textWidth(" < ");
+    for (int i = 0; i < n; ++i) {
+        const int y = top + i * lh;
+        if (i == menu.currentEntry) {
+            const char* tooltip = menu.entryTooltip(page, i);
+            if (tooltip != nullptr && tooltip[0] != '\0') {
+                if (pauseForm) {
+                    target.fillRect(0, L, app.screenWidth, L + lh1, 0, 255);
+                }
+                font1.drawText(app.screenWidth / 2, L, TEXT_CENTRE, tooltip);
+            }
+            const int g = font1.lineGap();
+            target.fillRect(left - b + 1, y + g / 2, right + b - 1 - g / 2, y + lh, 0xFFFFFF, 128);
+        }
+        const char* caption = menu.entryCaption(page, i);
+        if (caption != nullptr) {
+            if (menu.isAdjustable(page, i)) {
+                menuFont.drawText(left + arrowWidth, y, 0, caption);
+            } else {
+                menuFont.drawText(app.screenWidth / 2, y, TEXT_CENTRE, caption);
+            }
+        }
+        const char* value = menu.entryValueText(page, i);
+        if (value != nullptr && value[0] != '\0') {
+            menuFont.drawText(right - arrowWidth, y, TEXT_RIGHT, value);
+        }
+        const int kind = menu.entryKind(page, i);
+        if (kind == OPT_INT || kind == OPT_FLOAT || kind == OPT_CHOICE) {
+            menuFont.drawText(left, y, 0, " <");
+            menuFont.drawText(right, y, TEXT_RIGHT, "> ");
+        }
+    }
+}
+
+} // namespace
+
+// The title art with its texts and the option page; the pause form draws only the option page
+// over the frozen play screen. Both switch the button list to their own (empty) set.
+void GameApp::drawTitleScreen(bool pauseForm) {
+    BitmapFont& menuFont = fonts[languageTable.languageName == "English" ? 0 : 1];
+    BitmapFont& font1 = fonts[1];
+    const int lh1 = font1.lineHeight();
+    const int L = pauseForm ? screenHeight - lh1 : screenHeight - lh1 / 2 - lh1;
+    if (!pauseForm) {
+        preloadSounds(false);
+        drawBackground();
+        font1.drawText(screenWidth / 2, lh1 / 2, TEXT_CENTRE, languageTable.text(160).cStr());
+        font1.drawText(lh1 / 2, L, 0, "v2.1");
+        if (optionsMenu.currentEntry < 0) {
+            font1.drawText(screenWidth / 2, L, TEXT_CENTRE, languageTable.text(162).cStr());
+        }
+    }
+    drawOptionPage(*this, menuFont, pauseForm, L);
+    const int buttonPage = pauseForm ? 4 : 3;
+    if (hotSpots.page != buttonPage) {
+        hotSpots.page = buttonPage;
+        hotSpots.clearButtons(16);
+    }
+    hotSpots.draw(&screenBitmap, fonts[3], mouse.x, mouse.y);
 }
