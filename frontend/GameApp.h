@@ -145,6 +145,8 @@ public:
     void playersScreen(bool click);
     // The level-end and game-over buttons of the play screen (ScreenButtons.cpp).
     void drawLevelEndButtons();
+    // A button at a point of the 640x480 design frame, scaled to back-buffer pixels.
+    void addButton(int id, int x, int y, int imageIndex, const String& caption);
     // Captures joystick 0 for the window when the joystick is on; 0 or the capture's error.
     int captureJoystick();
     // The help key and the help entry: pauses play, opens "help.html" in the user's browser
