@@ -168,6 +168,8 @@ public:
     void restartSound();
     // The title screen's effect list: all at once (true), or the next one per call.
     bool preloadSounds(bool allAtOnce);
+    // The title screen's images, then its effects, within each frame's time budget.
+    void preloadTitleAssets();
 
     // ---- Fields, in the application's order ----
     int32_t screenWidth = 0;

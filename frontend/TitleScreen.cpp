@@ -2,12 +2,17 @@
 // the effects the title screen preloads while it waits for the player.
 #include "frontend/GameApp.h"
 
+#include "framework/Stopwatch.h"
+#include "framework/VirtualResolution.h"
 #include "frontend/state/GameSession.h"
 #include "frontend/state/LanguageTable.h"
+#include "graphics/Bitmap.h"
+#include "graphics/ImageLoader.h"
 #include "graphics/ScreenBitmaps.h"
 #include "graphics/TextStyle.h"
 #include "graphics/gui/OptionsMenu.h"
 
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -80,6 +85,29 @@ constexpr const char* PRELOADED_EFFECTS[] = {
     "brick popup\\Click1.wav",
     "brick popup\\Footpad1.wav",
 };
+// The image families the title screen preloads, in order: name prefix and frame count.
+struct ImageFamily {
+    const char* prefix;
+    int frames;
+};
+constexpr ImageFamily PRELOADED_FAMILIES[] = {
+    {"objects\\saucer00", 16},  {"powerups\\ppu00", 30},      {"powerups\\ppd00", 30},
+    {"powerups\\pbup00", 30},   {"powerups\\pbdown00", 30},   {"powerups\\pred00", 30},
+    {"powerups\\pblue00", 30},  {"powerups\\ppbigger00", 30}, {"powerups\\ppsmaller00", 30},
+    {"powerups\\pmball00", 30}, {"powerups\\prb00", 30},      {"powerups\\pauto00", 30},
+    {"powerups\\pgonc00", 30},  {"powerups\\pgonb00", 30},    {"powerups\\pgona00", 30},
+    {"balls\\ball00", 30},      {"effects\\elec", 6},         {"effects\\aspark5", 7},
+    {"effects\\aspark", 7},     {"effects\\abrspark", 5},
+};
+constexpr int PRELOADED_FAMILY_COUNT = static_cast<int>(std::size(PRELOADED_FAMILIES));
+
+// How long each title frame may spend preloading, in seconds.
+constexpr double PRELOAD_BUDGET = 0.05;
+
+// Where the preload stands; it only moves forward, across frames and visits.
+int preloadFamily = 0;
+int preloadFrame = 0;
+
 constexpr int PRELOADED_EFFECT_COUNT = static_cast<int>(std::size(PRELOADED_EFFECTS));
 static_assert(PRELOADED_EFFECT_COUNT == 65);
 
@@ -161,6 +189,25 @@ void drawOptionPage(GameApp& app, BitmapFont& menuFont, bool pauseForm, int L) {
 
 } // namespace
 
+// Images first, then effects, until the frame's budget is used up (one load may overrun it).
+// A frame that fails to load ends its family.
+void GameApp::preloadTitleAssets() {
+    Stopwatch watch;
+    watch.start();
+    while (preloadFamily < PRELOADED_FAMILY_COUNT && watch.elapsed() < PRELOAD_BUDGET) {
+        const ImageFamily& family = PRELOADED_FAMILIES[preloadFamily];
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%02d.bmp", family.prefix, preloadFrame);
+        preloadFrame = getImage(name) ? preloadFrame + 1 : family.frames;
+        if (preloadFrame >= family.frames) {
+            ++preloadFamily;
+            preloadFrame = 0;
+        }
+    }
+    while (watch.elapsed() < PRELOAD_BUDGET && preloadSounds(false)) {
+    }
+}
+
 // The title art with its texts and the option page; the pause form draws only the option page
 // over the frozen play screen. Both switch the button list to their own (empty) set.
 void GameApp::drawTitleScreen(bool pauseForm) {
@@ -169,8 +216,16 @@ void GameApp::drawTitleScreen(bool pauseForm) {
     const int lh1 = font1.lineHeight();
     const int L = pauseForm ? screenHeight - lh1 : screenHeight - lh1 / 2 - lh1;
     if (!pauseForm) {
-        preloadSounds(false);
+        preloadTitleAssets();
         drawBackground();
+        Bitmap* image = nullptr;
+        if (getImage("gui\\qv imposter.bmp", &image)) {
+            screenBitmap.blitKeyed(*image, renderWidth * 22 / 640, renderHeight * 116 / 480, 0);
+        }
+        if (getImage("gui\\atom.bmp", &image)) {
+            screenBitmap.blitBlend(*image, screenWidth - image->width - lh1 / 2,
+                                   screenHeight - image->height - lh1 / 2, BLEND_ADD);
+        }
         font1.drawText(screenWidth / 2, lh1 / 2, TEXT_CENTRE, languageTable.text(160).cStr());
         font1.drawText(lh1 / 2, L, 0, "v2.1");
         if (optionsMenu.currentEntry < 0) {
