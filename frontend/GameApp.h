@@ -145,6 +145,8 @@ public:
     void playersScreen(bool click);
     // The level-end and game-over buttons of the play screen (ScreenButtons.cpp).
     void drawLevelEndButtons();
+    // A button at a point of the 640x480 design frame, scaled to back-buffer pixels.
+    void addButton(int id, int x, int y, int imageIndex, const String& caption);
     // Captures joystick 0 for the window when the joystick is on; 0 or the capture's error.
     int captureJoystick();
     // The help key and the help entry: pauses play, opens "help.html" in the user's browser
@@ -166,6 +168,8 @@ public:
     void restartSound();
     // The title screen's effect list: all at once (true), or the next one per call.
     bool preloadSounds(bool allAtOnce);
+    // The title screen's images, then its effects, within each frame's time budget.
+    void preloadTitleAssets();
 
     // ---- Fields, in the application's order ----
     int32_t screenWidth = 0;

@@ -39,15 +39,38 @@ int HotSpotList::hitTest(int x, int y) const {
     return -1;
 }
 
+void HotSpot::set(int newId, int x, int y, int newImageIndex, const String& newCaption) {
+    id = newId;
+    left = right = x;
+    top = bottom = y;
+    imageIndex = newImageIndex;
+    caption = newCaption;
+    enabled = 1;
+}
+
 void HotSpotList::add(int id, int x, int y, int imageIndex, const String& caption) {
     HotSpot button;
-    button.id = id;
-    button.left = x;
-    button.top = y;
-    button.imageIndex = imageIndex;
-    button.caption = caption;
+    button.set(id, x, y, imageIndex, caption);
     place(button);
     buttons.append(button);
+}
+
+void HotSpotList::setCaption(int id, const String& caption) {
+    for (int i = 0; i < buttons.count; ++i) {
+        if (buttons.at(i)->id == id) {
+            buttons.at(i)->caption = caption;
+            return;
+        }
+    }
+}
+
+void HotSpotList::setEnabled(int id, bool flag) {
+    for (int i = 0; i < buttons.count; ++i) {
+        if (buttons.at(i)->id == id) {
+            buttons.at(i)->enabled = flag ? 1 : 0;
+            return;
+        }
+    }
 }
 
 void HotSpotList::place(HotSpot& button) const {

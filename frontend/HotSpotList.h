@@ -19,6 +19,9 @@ struct HotSpot {
     int32_t imageIndex = 0;
     String caption;
     uint8_t enabled = 1;
+
+    // Fills the record, enabled and not yet placed (right and bottom at x and y).
+    void set(int newId, int x, int y, int newImageIndex, const String& newCaption);
 };
 
 class HotSpotList {
@@ -39,6 +42,9 @@ public:
     // Every button: its image, its caption, the hover frames under the mouse, the veil when
     // disabled. The font's colours are the buttons' while drawing and white text after.
     void draw(Bitmap* target, BitmapFont& font, int mouseX, int mouseY) const;
+    // Change the first button with that id; nothing when there is none.
+    void setCaption(int id, const String& caption);
+    void setEnabled(int id, bool flag);
     // The id of the first enabled button strictly containing (x, y); -1 when none.
     int hitTest(int x, int y) const;
 

@@ -2,10 +2,17 @@
 // the effects the title screen preloads while it waits for the player.
 #include "frontend/GameApp.h"
 
+#include "framework/Stopwatch.h"
+#include "framework/VirtualResolution.h"
 #include "frontend/state/GameSession.h"
 #include "frontend/state/LanguageTable.h"
+#include "graphics/Bitmap.h"
+#include "graphics/ImageLoader.h"
+#include "graphics/ScreenBitmaps.h"
 #include "graphics/TextStyle.h"
+#include "graphics/gui/OptionsMenu.h"
 
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -78,6 +85,29 @@ constexpr const char* PRELOADED_EFFECTS[] = {
     "brick popup\\Click1.wav",
     "brick popup\\Footpad1.wav",
 };
+// The image families the title screen preloads, in order: name prefix and frame count.
+struct ImageFamily {
+    const char* prefix;
+    int frames;
+};
+constexpr ImageFamily PRELOADED_FAMILIES[] = {
+    {"objects\\saucer00", 16},  {"powerups\\ppu00", 30},      {"powerups\\ppd00", 30},
+    {"powerups\\pbup00", 30},   {"powerups\\pbdown00", 30},   {"powerups\\pred00", 30},
+    {"powerups\\pblue00", 30},  {"powerups\\ppbigger00", 30}, {"powerups\\ppsmaller00", 30},
+    {"powerups\\pmball00", 30}, {"powerups\\prb00", 30},      {"powerups\\pauto00", 30},
+    {"powerups\\pgonc00", 30},  {"powerups\\pgonb00", 30},    {"powerups\\pgona00", 30},
+    {"balls\\ball00", 30},      {"effects\\elec", 6},         {"effects\\aspark5", 7},
+    {"effects\\aspark", 7},     {"effects\\abrspark", 5},
+};
+constexpr int PRELOADED_FAMILY_COUNT = static_cast<int>(std::size(PRELOADED_FAMILIES));
+
+// How long each title frame may spend preloading, in seconds.
+constexpr double PRELOAD_BUDGET = 0.05;
+
+// Where the preload stands; it only moves forward, across frames and visits.
+int preloadFamily = 0;
+int preloadFrame = 0;
+
 constexpr int PRELOADED_EFFECT_COUNT = static_cast<int>(std::size(PRELOADED_EFFECTS));
 static_assert(PRELOADED_EFFECT_COUNT == 65);
 
@@ -103,19 +133,110 @@ bool GameApp::preloadSounds(bool allAtOnce) {
     return true;
 }
 
-// The title art with its texts; the logo lightning, the image preload and the option page
-// come with the menu tree and the title's lightning. The pause form draws the option page
-// over the frozen play screen, which until then is left as it is.
-void GameApp::drawTitleScreen(bool pauseForm) {
+namespace {
+
+// The current option page's rows, tooltip and selection bar, in both forms. L is the line of
+// the tooltip and of the title's bottom texts.
+void drawOptionPage(GameApp& app, BitmapFont& menuFont, bool pauseForm, int L) {
+    BitmapFont& font1 = app.fonts[1];
+    Bitmap& target = screenBitmap;
+    const OptionsMenu& menu = app.optionsMenu;
+    const int page = menu.currentCategory;
+    const int n = page >= 0 && page < menu.categories.count ? menu.categories.at(page)->entries.count : 0;
+    const int lh = menuFont.lineHeight();
+    const int lh1 = font1.lineHeight();
+    const int top = app.menuOffset + 2 * lh + app.screenHeight / 2 - (n * lh) / 2;
+    const int b = lh / 2;
+    const int left = app.menuMargin;
+    const int right = app.screenWidth - app.menuMargin;
     if (pauseForm) {
-        return;
+        target.fillRect(left - b, top - b, right + b, top + n * lh + b, 0, 128);
+        target.frameRect(left - b, top - b, right + b, top + n * lh + b, 0xFFFFFF, 128);
     }
-    preloadSounds(false);
-    drawBackground();
-    BitmapFont& font = fonts[1];
-    const int lh1 = font.lineHeight();
-    const int bottom = screenHeight - lh1 / 2 - lh1;
-    font.drawText(screenWidth / 2, lh1 / 2, TEXT_CENTRE, languageTable.text(160).cStr());
-    font.drawText(lh1 / 2, bottom, 0, "v2.1");
-    font.drawText(screenWidth / 2, bottom, TEXT_CENTRE, languageTable.text(162).cStr());
+    const int arrowWidth = menuFont.textWidth(" < ");
+    for (int i = 0; i < n; ++i) {
+        const int y = top + i * lh;
+        if (i == menu.currentEntry) {
+            const char* tooltip = menu.entryTooltip(page, i);
+            if (tooltip != nullptr && tooltip[0] != '\0') {
+                if (pauseForm) {
+                    target.fillRect(0, L, app.screenWidth, L + lh1, 0, 255);
+                }
+                font1.drawText(app.screenWidth / 2, L, TEXT_CENTRE, tooltip);
+            }
+            const int g = font1.lineGap();
+            target.fillRect(left - b + 1, y + g / 2, right + b - 1 - g / 2, y + lh, 0xFFFFFF, 128);
+        }
+        const char* caption = menu.entryCaption(page, i);
+        if (caption != nullptr) {
+            if (menu.isAdjustable(page, i)) {
+                menuFont.drawText(left + arrowWidth, y, 0, caption);
+            } else {
+                menuFont.drawText(app.screenWidth / 2, y, TEXT_CENTRE, caption);
+            }
+        }
+        const char* value = menu.entryValueText(page, i);
+        if (value != nullptr && value[0] != '\0') {
+            menuFont.drawText(right - arrowWidth, y, TEXT_RIGHT, value);
+        }
+        const int kind = menu.entryKind(page, i);
+        if (kind == OPT_INT || kind == OPT_FLOAT || kind == OPT_CHOICE) {
+            menuFont.drawText(left, y, 0, " <");
+            menuFont.drawText(right, y, TEXT_RIGHT, "> ");
+        }
+    }
+}
+
+} // namespace
+
+// Images first, then effects, until the frame's budget is used up (one load may overrun it).
+// A frame that fails to load ends its family.
+void GameApp::preloadTitleAssets() {
+    Stopwatch watch;
+    watch.start();
+    while (preloadFamily < PRELOADED_FAMILY_COUNT && watch.elapsed() < PRELOAD_BUDGET) {
+        const ImageFamily& family = PRELOADED_FAMILIES[preloadFamily];
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%02d.bmp", family.prefix, preloadFrame);
+        preloadFrame = getImage(name) ? preloadFrame + 1 : family.frames;
+        if (preloadFrame >= family.frames) {
+            ++preloadFamily;
+            preloadFrame = 0;
+        }
+    }
+    while (watch.elapsed() < PRELOAD_BUDGET && preloadSounds(false)) {
+    }
+}
+
+// The title art with its texts and the option page; the pause form draws only the option page
+// over the frozen play screen. Both switch the button list to their own (empty) set.
+void GameApp::drawTitleScreen(bool pauseForm) {
+    BitmapFont& menuFont = fonts[languageTable.languageName == "English" ? 0 : 1];
+    BitmapFont& font1 = fonts[1];
+    const int lh1 = font1.lineHeight();
+    const int L = pauseForm ? screenHeight - lh1 : screenHeight - lh1 / 2 - lh1;
+    if (!pauseForm) {
+        preloadTitleAssets();
+        drawBackground();
+        Bitmap* image = nullptr;
+        if (getImage("gui\\qv imposter.bmp", &image)) {
+            screenBitmap.blitKeyed(*image, renderWidth * 22 / 640, renderHeight * 116 / 480, 0);
+        }
+        if (getImage("gui\\atom.bmp", &image)) {
+            screenBitmap.blitBlend(*image, screenWidth - image->width - lh1 / 2,
+                                   screenHeight - image->height - lh1 / 2, BLEND_ADD);
+        }
+        font1.drawText(screenWidth / 2, lh1 / 2, TEXT_CENTRE, languageTable.text(160).cStr());
+        font1.drawText(lh1 / 2, L, 0, "v2.1");
+        if (optionsMenu.currentEntry < 0) {
+            font1.drawText(screenWidth / 2, L, TEXT_CENTRE, languageTable.text(162).cStr());
+        }
+    }
+    drawOptionPage(*this, menuFont, pauseForm, L);
+    const int buttonPage = pauseForm ? 4 : 3;
+    if (hotSpots.page != buttonPage) {
+        hotSpots.page = buttonPage;
+        hotSpots.clearButtons(16);
+    }
+    hotSpots.draw(&screenBitmap, fonts[3], mouse.x, mouse.y);
 }
