@@ -20,6 +20,7 @@
 #include "game/play/PlayStep.h"
 #include "game/world/Sparks.h"
 #include "game/world/WorldList.h"
+#include "graphics/FloatParticleSystem.h"
 #include "sound/GameSound.h"
 
 #include <cstdio>
@@ -313,8 +314,15 @@ void updateBrickBlaster(float t) {
 // appears.
 void assembleBat(float) {}
 
-// Will also empty the bat's assembly and clear the bricks' intro timers.
 void startPlay() {
     playStarted = 1;
     bricksReady = 1;
+    morphParticles.particles.clear();
+    stopSound("LevelOn.wav");
+    if (worldBat != nullptr)
+        worldBat->startDelay = 0;
+    for (GameObject* obj = worldHead; obj != nullptr; obj = obj->next) {
+        if (obj->kind == OBJ_BRICK)
+            Brick::clearTimers(static_cast<Brick*>(obj));
+    }
 }

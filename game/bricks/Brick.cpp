@@ -34,6 +34,12 @@ Brick::Brick() {
 }
 
 // A freed brick must never be taken for another object later made at the same address.
+void Brick::clearTimers(Brick* brick) {
+    brick->startDelay = 0;
+    brick->popInTimer = 0;
+    brick->popInDuration = 0;
+}
+
 Brick::~Brick() {
     if (blasterTarget == this)
         blasterTarget = nullptr;

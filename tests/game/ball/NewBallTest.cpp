@@ -7,6 +7,8 @@
 #include "game/ball/Steering.h"
 #include "game/hud/EnergyTank.h"
 #include "game/hud/Scoring.h"
+#include "game/play/LevelStart.h"
+#include "graphics/FloatParticleSystem.h"
 
 #include <string>
 
@@ -174,6 +176,29 @@ TEST_F(NewBallTest, ABoltAtABrickDestroyedMeanwhileCostsNothing) {
         EXPECT_EQ(findArc(3, nullptr), -1);
     }
     EXPECT_FALSE(fireBrickBlaster() && blasterTarget == nullptr);
+}
+
+TEST_F(NewBallTest, TheFirstClickStartsPlayAndReleasesTheBricksAndTheBat) {
+    playStarted = 0;
+    bricksReady = 0;
+    Bat* bat = addBat(320);
+    bat->startDelay = 3.1f;
+    Brick* brick = addBrick(100, 300, 25, 14, BRICK_PLAIN);
+    brick->startDelay = 0.4f;
+    brick->popInTimer = 0.2f;
+    brick->popInDuration = 0.5f;
+    morphParticles.add(1, 1, 0, 0, 0xFFFFFF, 1, 0);
+    actionTimer = 5;
+    onActionButton();
+    EXPECT_EQ(playStarted, 1);
+    EXPECT_EQ(bricksReady, 1);
+    EXPECT_EQ(newBallState, NEWBALL_IDLE); // the click only started play
+    EXPECT_EQ(frontEnd.clicks, std::vector<int>{1});
+    EXPECT_FLOAT_EQ(bat->startDelay, 0);
+    EXPECT_FLOAT_EQ(brick->startDelay, 0);
+    EXPECT_FLOAT_EQ(brick->popInTimer, 0);
+    EXPECT_FLOAT_EQ(brick->popInDuration, 0);
+    EXPECT_EQ(morphParticles.particles.count, 0);
 }
 
 } // namespace
