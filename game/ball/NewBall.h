@@ -1,6 +1,7 @@
 // New balls, the action button and the bat's assembly at the start of play.
 #pragma once
 
+class Ball;
 class Brick;
 
 enum NewBallState : int {
@@ -30,3 +31,16 @@ void startPlay();
 // The new-ball machine's and the brick blaster's frames, with the play time step.
 void updateNewBall(float t);
 void updateBrickBlaster(float t);
+
+// Cancels the pending ball and refunds both tanks; false when no ball is pending.
+bool cancelNewBall();
+// The lightning of a ball being made: the tractor beam's arcs removed, then bolts from both
+// tanks (and from the bat when new balls come at the bat) to the ball.
+void drawNewBallBolts(Ball* ball);
+
+// Whether the brick blaster may fire: a few bricks left, no ball being made, a ball in play
+// and a tank holding its cost.
+bool canUseBrickBlaster();
+// Aims a bolt at the first brick that must be destroyed and can take a hit now; true also
+// while a bolt is under way, false when there is nothing to aim at.
+bool fireBrickBlaster();

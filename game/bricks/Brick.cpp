@@ -2,6 +2,7 @@
 #include "game/bricks/Brick.h"
 
 #include "framework/CrtRandom.h"
+#include "game/ball/NewBall.h"
 #include "game/bricks/BrickCodeTable.h"
 #include "game/world/WorldList.h"
 
@@ -32,7 +33,17 @@ Brick::Brick() {
     layer = 100;
 }
 
-Brick::~Brick() = default;
+// A freed brick must never be taken for another object later made at the same address.
+void Brick::clearTimers(Brick* brick) {
+    brick->startDelay = 0;
+    brick->popInTimer = 0;
+    brick->popInDuration = 0;
+}
+
+Brick::~Brick() {
+    if (blasterTarget == this)
+        blasterTarget = nullptr;
+}
 
 void Brick::releaseGraphics() {
     if (animation)

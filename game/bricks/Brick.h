@@ -68,6 +68,8 @@ public:
     // Whether the brick accepts a hit now: a ghost only while solid, doors and switches only at
     // their open frame, every other type always.
     bool canTakeHit() const;
+    // The start delay, pop-in timer and pop-in time become 0: the brick stands at once.
+    static void clearTimers(Brick* brick);
 
     // The steps of update by type.
     float swingPhase(float dt);

@@ -12,19 +12,19 @@
 #include "frontend/state/PackageRecord.h"
 #include "frontend/state/PlayerProfile.h"
 #include "game/ball/Ball.h"
+#include "game/ball/LightningArcs.h"
+#include "game/ball/Steering.h"
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickHit.h"
 #include "game/hud/EnergyTank.h"
-#include "game/play/GameMode.h"
-#include "game/play/LevelStart.h"
-#include "game/ball/LightningArcs.h"
-#include "game/play/PlayKeys.h"
-#include "game/play/PlayStep.h"
-#include "game/items/PowerItemType.h"
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/Scoring.h"
-#include "game/ball/Steering.h"
 #include "game/hud/Trophy.h"
+#include "game/items/PowerItemType.h"
+#include "game/play/GameMode.h"
+#include "game/play/LevelStart.h"
+#include "game/play/PlayKeys.h"
+#include "game/play/PlayStep.h"
 #include "game/world/WorldList.h"
 #include "graphics/TextStyle.h"
 #include "platform/MessageBox.h"
@@ -303,6 +303,16 @@ bool continueAfterClearedLevel() {
         return false;
     }
     session.levelOverTimer = 0;
+    if (leaveOrLoadNextLevel()) {
+        return true;
+    }
+    finishPackage();
+    deleteAllObjects();
+    return true;
+}
+
+bool leaveOrLoadNextLevel() {
+    const GameSession& session = gameSession;
     if (session.consoleLevelLoaded || session.replayLevelIndex != -1) {
         leaveGame();
         return true;
@@ -312,9 +322,7 @@ bool continueAfterClearedLevel() {
         requestLevelLoad();
         return true;
     }
-    finishPackage();
-    deleteAllObjects();
-    return true;
+    return false;
 }
 
 void endGame() {

@@ -17,6 +17,10 @@ void updateLevelEnd(float dt, int requiredBricks);
 // level, the next level requested while the package has more, else the package finished and
 // the world deleted. False (nothing done) unless the level is cleared and over.
 bool continueAfterClearedLevel();
+// The continue's first part, for a cleared level that is over: back to the title for a replay
+// or a console level, or the next level requested while the package has more. False when the
+// package is finished (nothing done then).
+bool leaveOrLoadNextLevel();
 // The player continues after the package's last level: the package counted as completed, the
 // player saved, the ending screen next and the world deleted.
 void endGame();
