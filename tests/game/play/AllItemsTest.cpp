@@ -3,6 +3,7 @@
 // laser and cannon are fired up columns of the level. The live LevelRecord's item counts and
 // shot hits and the score follow the items' and shots' rules.
 #include "GameTestWorld.h"
+#include "LevelPlayState.h"
 #include "LevelTestImages.h"
 
 #include "framework/CrtRandom.h"
@@ -127,27 +128,11 @@ protected:
         for (int n = 0; n < 600; ++n)
             languageTable.entries.append(String("text ") + String(static_cast<int32_t>(n)));
         *languageTable.entries.at(360) = String("%d points");
+        resetLevelPlayState();
         GameSession& s = gameSession;
-        s.ballSpeed = 260;
-        s.gameSpeedPercent = 100;
-        s.floorShieldOn = s.autoBounce = s.ballsCollide = 0;
-        s.gamePaused = 0;
-        s.levelOverTimer = 0;
-        s.levelCleared = 0;
-        s.levelEndState = LEVEL_RUNNING;
-        s.ballLost = 0;
-        s.ZorpMode = 0;
-        s.consoleLevelLoaded = 0;
-        s.replayLevelIndex = -1;
-        s.starField = 0;
         s.scoreMultiplier = 1;
-        s.profile.hintsSeen[8] = s.profile.hintsSeen[10] = 1;
         std::memset(s.powerMeters, 0, sizeof s.powerMeters);
         std::memset(s.ammoPools, 100, sizeof s.ammoPools);
-        s.liveLevelRecord.reset();
-        keyBindings.clearActions();
-        levelLoadState = LOAD_IDLE;
-        gameMode = MODE_PLAY;
         timingResetRequested = 1;
     }
     ~AllItemsTest() override {

@@ -2,6 +2,7 @@
 // starts play, a ball is put in play and a scripted bat follows the lowest ball until no brick
 // that must be destroyed is left; the live LevelRecord's counters tell what happened.
 #include "GameTestWorld.h"
+#include "LevelPlayState.h"
 #include "LevelTestImages.h"
 
 #include "framework/CrtRandom.h"
@@ -72,27 +73,7 @@ Ball* lowestBall() {
 }
 
 void resetPlayState() {
-    GameSession& s = gameSession;
-    s.ballSpeed = 260;
-    s.gameSpeedPercent = 100;
-    s.floorShieldOn = 0;
-    s.autoBounce = 0;
-    s.ballsCollide = 0;
-    s.gamePaused = 0;
-    s.levelOverTimer = 0;
-    s.levelCleared = 0;
-    s.levelEndState = LEVEL_RUNNING;
-    s.ballLost = 0;
-    s.ZorpMode = 0;
-    s.consoleLevelLoaded = 0;
-    s.replayLevelIndex = -1;
-    s.starField = 0;
-    s.hitsSinceWall = s.hitsSinceBat = s.sameCodeStreak = s.lastBrickCode = 0;
-    s.profile.hintsSeen[8] = s.profile.hintsSeen[10] = 1;
-    s.liveLevelRecord.reset();
-    keyBindings.clearActions();
-    levelLoadState = LOAD_IDLE;
-    gameMode = MODE_PLAY;
+    resetLevelPlayState();
     timingResetRequested = 1;
 }
 
