@@ -104,9 +104,15 @@ int AnimatedSprite::loadFrames(const char* name, int count, float fps, int newLo
         std::snprintf(number, sizeof number, "%02d", i);
         frameName[digits] = number[0];
         frameName[digits + 1] = number[1];
-        // A missing frame holds the stub; the frames after it stay empty.
-        if (!frames[i].loadImage(frameName.c_str(), masked))
+        // A missing frame holds the stub; the frames after it stay empty, also when this
+        // sprite held frames from an earlier load (their images may since have been freed).
+        if (!frames[i].loadImage(frameName.c_str(), masked)) {
+            for (int j = i + 1; j < count; ++j) {
+                frames[j].bitmap = nullptr;
+                frames[j].imageWidth = frames[j].imageHeight = 0;
+            }
             return i;
+        }
     }
     width = frames[0].width;
     height = frames[0].height;

@@ -122,6 +122,18 @@ TEST_F(SpriteTest, MissingFrameFallsBackToTheStubAndStopsLoading) {
     EXPECT_FLOAT_EQ(anim.width, 0);
 }
 
+TEST_F(SpriteTest, AFailedReloadLeavesNoFrameOfTheEarlierLoad) {
+    for (const char* name : {"anim\\again0000.bmp", "anim\\again0001.bmp", "anim\\again0002.bmp"})
+        world.writeImage(name, 10, 10, 0x222222);
+    AnimatedSprite anim;
+    ASSERT_EQ(anim.loadFrames("anim\\again0000.bmp", 3, 10, 0, 0, false), 3);
+    ASSERT_EQ(anim.frames[2].bitmap, cached("anim\\again0002.bmp"));
+    EXPECT_EQ(anim.loadFrames("anim\\other0000.bmp", 3, 10, 0, 0, false), 0);
+    EXPECT_EQ(anim.frames[0].bitmap, stubImage());
+    EXPECT_EQ(anim.frames[1].bitmap, nullptr);
+    EXPECT_EQ(anim.frames[2].bitmap, nullptr);
+}
+
 TEST_F(SpriteTest, LoadFramesRefusesTooManyFramesAndNamesWithoutDigits) {
     world.writeImage("anim\\many0000.bmp", 4, 4, 0x222222);
     world.writeImage("anim\\plain.bmp", 4, 4, 0x222222);
