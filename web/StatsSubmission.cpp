@@ -71,6 +71,9 @@ std::atomic<int64_t> stopWaitMs{2000};
 
 // Room for any path of the download cache (it lies under the user's home).
 constexpr DWORD CACHE_FILE_NAME_CAPACITY = PATH_MAX;
+// The statistics page answers with a short text that is never read; a server that sends
+// without end is cut off here instead of filling the cache folder.
+constexpr uint64_t STATS_ANSWER_LIMIT = 1 << 20;
 
 // Moves every request (and the growth step) of from into the empty array to.
 void takeQueue(DynArray<StatsRequest*>& to, DynArray<StatsRequest*>& from) {
@@ -298,7 +301,8 @@ int statsWorker(StatsRun& run) {
         }
         char fileName[CACHE_FILE_NAME_CAPACITY] = "";
         const HRESULT hr = platform::URLDownloadToCacheFileA(nullptr, request.url.cStr(), fileName,
-                                                             CACHE_FILE_NAME_CAPACITY, 0, &run.stopRequested);
+                                                             CACHE_FILE_NAME_CAPACITY, 0, &run.stopRequested,
+                                                             STATS_ANSWER_LIMIT);
         // The answer's content is not looked at; only the result counts.
         if (hr == S_OK) {
             platform::deleteDownloadCacheFile(fileName);

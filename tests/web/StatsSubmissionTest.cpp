@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -402,6 +403,22 @@ TEST_F(StatsSubmissionTest, AnErrorOnTheFirstRequestEndsTheRunWithNothingSent) {
         EXPECT_EQ(sentFlags(), (std::vector<uint8_t>{0, 0}));
         EXPECT_EQ(savedSentFlags("Tester"), (std::vector<uint8_t>{0, 0}));
     }
+}
+
+// An answer without end is cut off: the request fails like any other, and nothing of it is
+// left in the cache folder.
+TEST_F(StatsSubmissionTest, AnAnswerWithoutEndFailsTheRunAndLeavesNothingInTheCache) {
+    server.route("/stats.asp", {200, "", false, true});
+    setUpPlayer("Tester", {makeRecord(1)});
+    submitStats();
+    waitForWorker();
+    EXPECT_EQ(statsSentCount.load(), 0);
+    EXPECT_EQ(statsFailedCount.load(), 2);
+    collectStatsResults();
+    EXPECT_EQ(sentFlags(), (std::vector<uint8_t>{0}));
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::is_empty(home.path() / "cache" / "Corvane512 Graphics", error) || error);
+    EXPECT_LT(server.endlessBytesSent(), uint64_t{64} << 20);
 }
 
 TEST_F(StatsSubmissionTest, AFailedLevelRequestGivesUpTheRestButKeepsWhatWasDelivered) {
