@@ -142,3 +142,7 @@ void setFileDialogResponder(FileDialogResponder responder) {
     std::lock_guard<std::mutex> hold(responderLock);
     installedResponder = std::move(responder);
 }
+
+bool fileDialogReleasePending() {
+    return false;
+}

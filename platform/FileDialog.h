@@ -56,3 +56,9 @@ struct FileDialogCall {
 using FileDialogResponder = std::function<std::optional<std::string>(const FileDialogCall&)>;
 // With a responder installed no chooser is shown and its answer is used; empty removes it.
 void setFileDialogResponder(FileDialogResponder responder);
+
+// Whether the click that closed the last chooser still has its button release on the way to
+// the game window. The chooser is its own window and keeps its clicks, and the events the game
+// window gets while it is up are dropped when it closes, so this is always false here; callers
+// that would swallow such a release ask first rather than eat the player's next real click.
+bool fileDialogReleasePending();

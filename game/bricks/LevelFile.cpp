@@ -69,6 +69,13 @@ bool writeFileReplacing(const std::string& path, const std::vector<uint8_t>& ima
     }
     return file.commit();
 }
+// The release of the click that closed a file dialog is swallowed once, by the mouse handler,
+// only when it is still on its way to the game window.
+void noteFileDialogClosed() {
+    if (fileDialogReleasePending())
+        fileDialogShown = 1;
+}
+
 } // namespace
 
 bool loadLevelFile(const char* name) {
@@ -120,7 +127,7 @@ bool loadLevelForEditor(const char* path) {
 bool saveLevelFile() {
     const HWND owner = GetActiveWindow();
     const char* chosen = showFileDialog(owner, text(369), false, text(370), LEVEL_PATTERN, "", "");
-    fileDialogShown = 1;
+    noteFileDialogClosed();
     if (chosen == nullptr || levelContainer == nullptr)
         return false;
     const std::string path(chosen);
@@ -177,7 +184,7 @@ const char* showFileDialog(HWND owner, const char* title, bool open, const char*
 
 const char* chooseLevelFile(HWND owner, bool save) {
     const char* path = showFileDialog(owner, text(save ? 369 : 371), !save, text(370), LEVEL_PATTERN, "", "");
-    fileDialogShown = 1;
+    noteFileDialogClosed();
     return path;
 }
 

@@ -26,7 +26,8 @@ bool saveLevelFile();
 // buffer (one for open, one for save), or null when cancelled or when it does not fit.
 const char* showFileDialog(HWND owner, const char* title, bool open, const char* description,
                            const char* pattern, const char* initialFolder, const char* initialFile);
-// The level file dialog of the editor, to open or to save; sets fileDialogShown.
+// The level file dialog of the editor, to open or to save. fileDialogShown is set only when
+// the dialog's closing release is still on its way to the game window.
 const char* chooseLevelFile(HWND owner, bool save);
 
 // Copies the file name of path (after the last "\" or "/", up to its last ".") into buffer,

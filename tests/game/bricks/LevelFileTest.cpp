@@ -6,8 +6,8 @@
 #include "frontend/state/GameSession.h"
 #include "frontend/state/LanguageTable.h"
 #include "frontend/state/PackageRecord.h"
-#include "game/editor/LevelEditor.h"
 #include "game/bricks/LevelFile.h"
+#include "game/editor/LevelEditor.h"
 #include "game/world/WorldList.h"
 #include "platform/ReplacementFile.h"
 #include "support/TempDir.h"
@@ -262,7 +262,7 @@ TEST_F(LevelFileTest, SaveWritesVersion3AndClearsModified) {
     fileDialogShown = 0;
     dialogAnswer = here("saved").string(); // no extension typed
     ASSERT_TRUE(saveLevelFile());
-    EXPECT_EQ(fileDialogShown, 1);
+    EXPECT_EQ(fileDialogShown, 0); // the chooser kept its own click: nothing to swallow
     EXPECT_EQ(container->modified, 0);
     EXPECT_TRUE(boxes.empty()); // a new file needs no question
     ASSERT_EQ(dialogs.size(), 1u);
@@ -303,7 +303,7 @@ TEST_F(LevelFileTest, CancelledOrFailedSaveKeepsTheMapModified) {
     dialogAnswer.reset();
     fileDialogShown = 0;
     EXPECT_FALSE(saveLevelFile());
-    EXPECT_EQ(fileDialogShown, 1);
+    EXPECT_EQ(fileDialogShown, 0);
     EXPECT_EQ(container->modified, 1);
 
     // The write breaks off after 20 bytes: the old file stays whole and the map unsaved.
