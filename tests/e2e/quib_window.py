@@ -1,0 +1,342 @@
+"""The whole game in a real window, as a player drives it: an X server of the run's own (with its
+screen in a frame-buffer file), the game started from the content folder with a fresh data
+folder and the dummy audio driver, put into a window, driven by keys, mouse moves and clicks,
+and read back from the screen, the log and the files it writes. A failing step keeps the screen
+as a PNG and the log in its output folder.
+
+A step script calls run_step(step) with a function of one argument, the Run."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+from quib_e2e import GAME_TITLE, quib_environment, read, user_folder, wait_for
+
+SCREEN_SIZE = (1024, 768)
+GAME_SIZE = (640, 480)
+# The option pages' rows on the title screen, below the logo and above the help line.
+MENU_ROWS = (96, 250, 544, 440)
+
+
+class StepFailed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise StepFailed(message)
+
+
+class Frame:
+    """One picture of the game window: width, height and RGB bytes row by row."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def crop(self, x0, y0, x1, y1):
+        rows = [self.rgb[(y * self.width + x0) * 3:(y * self.width + x1) * 3] for y in range(y0, y1)]
+        return Frame(x1 - x0, y1 - y0, b"".join(rows))
+
+    def difference(self, other, tolerance=48):
+        """How many pixels differ by more than the tolerance in a channel."""
+        a, b = self.rgb, other.rgb
+        return sum(1 for i in range(0, min(len(a), len(b)), 3)
+                   if abs(a[i] - b[i]) > tolerance or abs(a[i + 1] - b[i + 1]) > tolerance
+                   or abs(a[i + 2] - b[i + 2]) > tolerance)
+
+    def count(self, predicate):
+        """How many pixels satisfy the predicate on (r, g, b)."""
+        c = self.rgb
+        return sum(1 for i in range(0, len(c), 3) if predicate(c[i], c[i + 1], c[i + 2]))
+
+    def save_png(self, path):
+        def chunk(kind, data):
+            return (struct.pack(">I", len(data)) + kind + data
+                    + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+        stride = self.width * 3
+        raw = b"".join(b"\0" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n"
+                    + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def read_frame_buffer(path, box=None):
+    """The screen from Xvfb's frame-buffer file (XWD, 32 bits a pixel), cut to the box
+    (x0, y0, x1, y1) when one is given."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    bytes_per_line, colours = fields[12], fields[19]
+    pixels = memoryview(data)[header_size + colours * 12:]
+    x0, y0, x1, y1 = box or (0, 0, width, height)
+    x0, y0, x1, y1 = max(0, x0), max(0, y0), min(width, x1), min(height, y1)
+    out = bytearray((x1 - x0) * (y1 - y0) * 3)
+    o = 0
+    for y in range(y0, y1):
+        row = pixels[y * bytes_per_line + x0 * 4:y * bytes_per_line + x1 * 4]
+        n = (x1 - x0)
+        out[o + 0:o + 3 * n:3] = row[2::4]
+        out[o + 1:o + 3 * n:3] = row[1::4]
+        out[o + 2:o + 3 * n:3] = row[0::4]
+        o += 3 * n
+    return Frame(x1 - x0, y1 - y0, bytes(out))
+
+
+class XServer:
+    """An Xvfb of the run's own on a free display, its screen kept in a file of fbdir."""
+
+    def __init__(self, fbdir):
+        self.fbdir = fbdir
+        self.process = None
+        self.display = None
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN_SIZE,
+             "-fbdir", self.fbdir, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            part = os.read(read_end, 16)
+            if not part:
+                break
+            number += part
+        os.close(read_end)
+        if not number.strip().isdigit():
+            self.stop()
+            return False
+        self.display = ":" + number.decode().strip()
+        return True
+
+    @property
+    def screen_file(self):
+        return os.path.join(self.fbdir, "Xvfb_screen0")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+class Run:
+    """One step's world: the X server, a home folder holding the data folder, the game."""
+
+    def __init__(self, quib, content, output, server, home):
+        self.quib, self.content, self.output = quib, content, output
+        self.server, self.home = server, home
+        self.env_extra = {"DISPLAY": server.display}
+        self.program = None
+        self.window = None
+        self.origin = (0, 0)
+
+    # Files of the data folder.
+    @property
+    def data(self):
+        return user_folder(self.home)
+
+    def data_file(self, name):
+        return os.path.join(self.data, name)
+
+    @property
+    def log(self):
+        return read(self.data_file("log.txt"))
+
+    def xdotool(self, *arguments):
+        env = dict(os.environ, DISPLAY=self.server.display)
+        return subprocess.run(["xdotool"] + [str(a) for a in arguments], env=env, capture_output=True,
+                              text=True, timeout=30)
+
+    # Waiting.
+    def wait(self, condition, seconds, what, interval=0.1):
+        """Polls the condition until it holds; fails naming what was awaited. A game that has
+        ended fails at once."""
+        def holds():
+            if self.program is not None and self.program.poll() is not None:
+                return True
+            return condition()
+
+        wait_for(holds, seconds, interval)
+        if self.program is not None and self.program.poll() is not None and not condition():
+            raise StepFailed("quib ended (exit code %d) while waiting for %s" % (self.program.returncode, what))
+        check(condition(), "timed out waiting for " + what)
+
+    def wait_log(self, text, seconds=30):
+        self.wait(lambda: text in self.log, seconds, "%r in the log" % text)
+
+    # The game.
+    def start(self, extra_env=None, arguments=()):
+        """Starts the game and waits for its title screen in a window."""
+        env = quib_environment(self.home, dict(self.env_extra, **(extra_env or {})))
+        settings = read(self.data_file("settings.dat"))
+        full_screen = len(settings) < 9 or settings[8] != "\0"
+        self.stderr = open(os.path.join(self.home, "stderr.txt"), "ab")
+        self.program = subprocess.Popen([self.quib] + list(arguments), cwd=self.content, env=env,
+                                        stderr=self.stderr)
+        self.wait_log("Setup button map.\n", 90)
+        self.window = None
+
+        def found():
+            ids = self.xdotool("search", "--name", GAME_TITLE).stdout.split()
+            self.window = ids[0] if ids else None
+            return self.window is not None
+
+        self.wait(found, 20, "the game window", 0.2)
+        self.wait(lambda: self.geometry() is not None, 10, "the window's geometry")
+        if full_screen:
+            first = self.geometry()
+            self.key("F11")
+            self.wait(lambda: self.geometry() not in (None, first), 20, "a window after F11")
+        self.origin = self.geometry()[:2]
+        self.wait_steady(20, "the title screen", MENU_ROWS)
+
+    def geometry(self):
+        """(x, y, width, height) of the game window on the screen, or None."""
+        found = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", self.window).stdout.splitlines():
+            name, _, value = line.partition("=")
+            found[name] = value
+        try:
+            return int(found["X"]), int(found["Y"]), int(found["WIDTH"]), int(found["HEIGHT"])
+        except (KeyError, ValueError):
+            return None
+
+    def focus(self):
+        self.xdotool("windowfocus", "--sync", self.window)
+
+    def key(self, *keys, delay=90):
+        """Presses the keys one after the other on the game's window."""
+        self.focus()
+        for k in keys:
+            self.xdotool("key", "--delay", delay, k)
+            time.sleep(delay / 1000.0)
+
+    def type_text(self, text):
+        self.focus()
+        self.xdotool("type", "--delay", 90, text)
+
+    def move(self, x, y):
+        """Moves the pointer to (x, y) of the game's 640x480 picture."""
+        self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y)
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        time.sleep(0.15)
+        self.xdotool("click", button)
+
+    def frame(self, box=None):
+        """The game window's picture now, or the part (x0, y0, x1, y1) of it."""
+        x0, y0, x1, y1 = box or (0, 0) + GAME_SIZE
+        ox, oy = self.origin
+        return read_frame_buffer(self.server.screen_file, (ox + x0, oy + y0, ox + x1, oy + y1))
+
+    def wait_screen(self, predicate, seconds, what, box=None):
+        """Polls the picture (or its part) until the predicate holds for it."""
+        self.wait(lambda: predicate(self.frame(box)), seconds, what, 0.2)
+
+    def wait_steady(self, seconds, what, box=None, tolerance=40):
+        """Waits until the picture (or its part) stops changing between two looks."""
+        last = [self.frame(box), None]
+
+        def steady():
+            now = self.frame(box)
+            last[1] = now.difference(last[0])
+            last[0] = now
+            return last[1] <= tolerance
+
+        try:
+            self.wait(steady, seconds, what, 0.3)
+        except StepFailed as failure:
+            raise StepFailed("%s (%s pixels changed between the last two looks)" % (failure, last[1]))
+
+    def wait_exit(self, seconds=30):
+        try:
+            return self.program.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            raise StepFailed("quib did not end within %d s" % seconds)
+
+    def quit_from_title(self):
+        """Esc on the title's first page ends the game; its exit code."""
+        self.key("Escape")
+        return self.wait_exit()
+
+    def stop(self):
+        if self.program is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+
+    def keep_evidence(self):
+        """The screen as a PNG and the log, into the output folder."""
+        os.makedirs(self.output, exist_ok=True)
+        try:
+            read_frame_buffer(self.server.screen_file).save_png(os.path.join(self.output, "screen.png"))
+        except (OSError, struct.error) as error:
+            print("no screen kept:", error)
+        for name in ["log.txt"]:
+            if os.path.exists(self.data_file(name)):
+                shutil.copy(self.data_file(name), os.path.join(self.output, name))
+        if os.path.exists(os.path.join(self.home, "stderr.txt")):
+            shutil.copy(os.path.join(self.home, "stderr.txt"), os.path.join(self.output, "stderr.txt"))
+
+
+def recording_opener(home):
+    """An xdg-open first on PATH that writes each argument to a file; (PATH, the file)."""
+    folder = os.path.join(home, "bin")
+    record = os.path.join(home, "xdg-open calls.txt")
+    os.makedirs(folder, exist_ok=True)
+    opener = os.path.join(folder, "xdg-open")
+    with open(opener, "w") as f:
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\nexit 0\n" % record)
+    os.chmod(opener, 0o755)
+    return folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"), record
+
+
+def run_step(step):
+    """Runs step(run) with quib, the content folder and the output folder from the command line
+    (the paths as the system reports them to the game). Exit status 0 when it passes; on a
+    failure the output folder keeps the screen and the log. The X server is started again once
+    when it failed to start."""
+    quib, content = os.path.realpath(sys.argv[1]), os.path.realpath(sys.argv[2])
+    output = os.path.abspath(sys.argv[3])
+    shutil.rmtree(output, ignore_errors=True)
+    os.makedirs(output)
+    with tempfile.TemporaryDirectory() as home:
+        fbdir = os.path.join(home, "screen")
+        os.makedirs(fbdir)
+        server = XServer(fbdir)
+        if not server.start() and not server.start():
+            print("FAIL: the X server did not start")
+            sys.exit(1)
+        run = Run(quib, content, output, server, home)
+        started = time.time()
+        try:
+            step(run)
+        except (StepFailed, subprocess.TimeoutExpired) as failure:
+            run.keep_evidence()
+            print("FAIL:", failure)
+            print("window", run.window, "at", run.origin)
+            print("the screen and the log are in", output)
+            print("---- log.txt ----")
+            print(run.log[-4000:])
+            sys.exit(1)
+        finally:
+            run.stop()
+            server.stop()
+        print("passed in %.1f s" % (time.time() - started))
