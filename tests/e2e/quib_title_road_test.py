@@ -142,12 +142,20 @@ class Road:
         """The white bar over the selected first row tells where the rows are: it ends at the
         row's bottom, and brightens what lay under it (alpha 128). Each of the page's rows has
         its caption's bright pixels in the middle of the screen, the row under the last none."""
-        # Left of the captions and below the logo, whose bolts flicker.
+        # Left of the captions and below the logo art, whose bolts flicker: the longest run of
+        # brightened pixels.
         column = 100
-        band = [y for y in range(HEIGHT // 3, HEIGHT)
-                if brightness(self.at(barred, column, y)) > brightness(self.at(plain, column, y)) + 60]
-        if not band or band[-1] - band[0] + 1 != len(band) or not 8 <= len(band) <= 60:
-            fail("no white bar over the first row (column %d: %s)" % (column, band[:80]), self.log())
+        brighter = [y for y in range(IMPOSTER_AT[1] + self.imposter[1], HEIGHT)
+                    if brightness(self.at(barred, column, y)) > brightness(self.at(plain, column, y)) + 60]
+        runs = []
+        for y in brighter:
+            if runs and runs[-1][-1] == y - 1:
+                runs[-1].append(y)
+            else:
+                runs.append([y])
+        band = max(runs, key=len, default=[])
+        if not 8 <= len(band) <= 60:
+            fail("no white bar over the first row (column %d: %s)" % (column, brighter[:80]), self.log())
         under = self.at(plain, column, band[len(band) // 2])
         over = self.at(barred, column, band[len(band) // 2])
         for shift in (16, 8, 0):
