@@ -61,6 +61,9 @@ int GameApp::setScreen(int code) {
     switch (screen) {
     case SCREEN_TITLE:
         soundManager.stopEffect("sounds\\ARC_WELD.wav");
+        // The bolts' hum ends with the bolts, or it would loop on over the next screen.
+        soundManager.stopEffect("sounds\\ARC_WELD2.wav");
+        humPlaying = 0;
         titleBoltsGreen.clear();
         titleBoltsCyan.clear();
         break;

@@ -4,6 +4,7 @@
 
 #include "framework/Stopwatch.h"
 #include "framework/VirtualResolution.h"
+#include "frontend/TitleBolts.h"
 #include "frontend/state/GameSession.h"
 #include "frontend/state/LanguageTable.h"
 #include "graphics/Bitmap.h"
@@ -11,7 +12,9 @@
 #include "graphics/ScreenBitmaps.h"
 #include "graphics/TextStyle.h"
 #include "graphics/gui/OptionsMenu.h"
+#include "sound/SoundManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -187,6 +190,29 @@ void drawOptionPage(GameApp& app, BitmapFont& menuFont, bool pauseForm, int L) {
     }
 }
 
+// The bolts over both halves of the logo, the second half's art between them, and the hum
+// while the pointer pulls at them. The hum keeps the volume it started with.
+void drawLogoLightning(GameApp& app) {
+    // 40 pixels at 640x480.
+    const int radius = static_cast<int>(static_cast<float>(renderWidth + renderHeight) * 0.035714287f);
+    const Vec2 pointer(static_cast<float>(app.mouse.x), static_cast<float>(app.mouse.y));
+    const int attracted = updateLogoBoltSet(titleBoltsGreen, pointer, radius, app.frameTime) +
+                          updateLogoBoltSet(titleBoltsCyan, pointer, radius, app.frameTime);
+    drawLogoBoltSet(titleBoltsGreen, screenBitmap);
+    Bitmap* image = nullptr;
+    if (getImage("gui\\qv imposter.bmp", &image)) {
+        screenBitmap.blitKeyed(*image, renderWidth * 22 / 640, renderHeight * 116 / 480, 0);
+    }
+    drawLogoBoltSet(titleBoltsCyan, screenBitmap);
+    if (attracted > 0 && humPlaying == 0) {
+        app.playSound("ARC_WELD2.wav", false, 0, true, std::min(attracted, 5) * 10 + 10);
+        humPlaying = 1;
+    } else if (attracted == 0 && humPlaying != 0) {
+        soundManager.stopEffect("sounds\\ARC_WELD2.wav");
+        humPlaying = 0;
+    }
+}
+
 } // namespace
 
 // Images first, then effects, until the frame's budget is used up (one load may overrun it).
@@ -218,10 +244,8 @@ void GameApp::drawTitleScreen(bool pauseForm) {
     if (!pauseForm) {
         preloadTitleAssets();
         drawBackground();
+        drawLogoLightning(*this);
         Bitmap* image = nullptr;
-        if (getImage("gui\\qv imposter.bmp", &image)) {
-            screenBitmap.blitKeyed(*image, renderWidth * 22 / 640, renderHeight * 116 / 480, 0);
-        }
         if (getImage("gui\\atom.bmp", &image)) {
             screenBitmap.blitBlend(*image, screenWidth - image->width - lh1 / 2,
                                    screenHeight - image->height - lh1 / 2, BLEND_ADD);

@@ -591,6 +591,10 @@ int FSOUND_SetVolume(int channel, int volume) {
     return 1;
 }
 
+int FSOUND_GetVolume(int channel) {
+    return validChannel(channel) ? state().channels[channel].volume : 0;
+}
+
 int FSOUND_SetPan(int channel, int pan) {
     if (!validChannel(channel)) {
         return 0;

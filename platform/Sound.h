@@ -58,6 +58,8 @@ int FSOUND_PlaySound(int channel, FSOUND_SAMPLE* sample);
 // started with.
 int FSOUND_SetLoopMode(int channel, unsigned mode);
 int FSOUND_SetVolume(int channel, int volume);
+// 0..255; 0 for a channel that does not exist.
+int FSOUND_GetVolume(int channel);
 // 0 full left, 128 centre, 255 full right.
 int FSOUND_SetPan(int channel, int pan);
 int FSOUND_StopSound(int channel);

@@ -9,6 +9,7 @@
 #include "frontend/state/GameSession.h"
 #include "game/ball/BallQueue.h"
 #include "game/ball/Bat.h"
+#include "game/ball/NewBall.h"
 #include "game/bricks/Brick.h"
 #include "game/hud/FlyingSaucer.h"
 #include "game/play/ObjectHints.h"
@@ -413,11 +414,8 @@ void Ball::loseBall() {
     gameSession.pointItemStreak = 0;
     gameSession.powerItemStreak = 0;
     gameSession.ballLost = 1;
-    if (ballCount == 1) {
-        if (worldBat != nullptr)
-            worldBat->clearWeapon(false);
+    if (clearWeaponWithOneBall())
         showHintAtObject(0, 1, *this, true);
-    }
 }
 
 void Ball::applyMagnets(float dt) {

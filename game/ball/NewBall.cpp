@@ -20,7 +20,9 @@
 #include "game/play/PlayStep.h"
 #include "game/world/Sparks.h"
 #include "game/world/WorldList.h"
+#include "graphics/Bitmap.h"
 #include "graphics/FloatParticleSystem.h"
+#include "graphics/StarField.h"
 #include "sound/GameSound.h"
 
 #include <cstdio>
@@ -38,6 +40,8 @@ namespace {
 constexpr float REQUEST_PAUSE = 3.0f;
 constexpr float HOVER_TIME = 1.5f;
 constexpr float BLASTER_COST = 5.0f;
+// The bat's assembly adds morph particles only up to this many, then reuses random ones.
+constexpr int MORPH_PARTICLE_CAP = 1000;
 
 const char* text(int n) {
     return languageTable.text(n).cStr();
@@ -310,9 +314,46 @@ void updateBrickBlaster(float t) {
     blasterUsesBlue = 0;
 }
 
-// Will send the pad's pixels from random stars to their places; for now the bat simply
-// appears.
-void assembleBat(float) {}
+void assembleBat(float duration) {
+    if (worldBat == nullptr || !(duration > 0))
+        return;
+    const Bitmap* pad = worldBat->padSprite.bitmap;
+    // Without a star there is nowhere for a pixel to start from.
+    const int stars = starField.particles.count;
+    if (pad == nullptr || pad->pixels == nullptr || stars == 0)
+        return;
+    const float left = worldBat->x - static_cast<float>(pad->width / 2);
+    const float top = static_cast<float>(renderHeight) - worldBat->y - static_cast<float>(pad->height / 2);
+    DynArray<FloatParticle>& particles = morphParticles.particles;
+    for (int row = 0; row < pad->height; ++row) {
+        for (int col = 0; col < pad->width; ++col) {
+            const uint32_t colour = pad->pixels[row * pad->width + col];
+            if (colour == 0)
+                continue;
+            const Particle& star = *starField.particles.at(crtRand() % stars);
+            FloatParticle p;
+            p.x = star.x.toFloat();
+            p.y = star.y.toFloat();
+            p.vx = (left + static_cast<float>(col) - p.x) / duration;
+            p.vy = (top + static_cast<float>(row) - p.y) / duration;
+            p.startColour = star.colour;
+            p.life = duration;
+            p.endColour = static_cast<float>(colour);
+            if (particles.count >= MORPH_PARTICLE_CAP)
+                *particles.at(crtRand() % particles.count) = p;
+            else
+                morphParticles.add(p.x, p.y, p.vx, p.vy, p.startColour, p.life, p.endColour);
+        }
+    }
+}
+
+bool clearWeaponWithOneBall() {
+    if (ballCount != 1)
+        return false;
+    if (worldBat != nullptr)
+        worldBat->clearWeapon(false);
+    return true;
+}
 
 void startPlay() {
     playStarted = 1;

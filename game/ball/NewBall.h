@@ -23,8 +23,13 @@ extern float blasterTimer;
 
 // The play screen's action button: starts play, cancels a pending ball, fires, or buys a ball.
 void onActionButton();
-// The bat's pad pixels fly in from the star field over the given seconds.
+// The bat's pad pixels fly in from random stars of the star field to their places over the
+// given seconds, as morph particles turning into the pad's colours; past 1000 morph particles
+// random ones are reused. Nothing without a star.
 void assembleBat(float duration);
+// Clears the bat's weapon (the new-ball clock left alone) when exactly one ball is in play;
+// true then, also without a bat.
+bool clearWeaponWithOneBall();
 
 // Play begins: the bricks and bat are released.
 void startPlay();

@@ -1,8 +1,10 @@
 // The option page drawn by the title screen and its pause form, over a real run to the title.
 #include "GameAppTestSupport.h"
+#include "frontend/TitleBolts.h"
 #include "frontend/state/LanguageTable.h"
 #include "graphics/ScreenBitmaps.h"
 #include "graphics/gui/OptionsMenu.h"
+#include "sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,40 @@ protected:
         return a.menuOffset + 2 * lh + a.screenHeight / 2 - n * lh / 2 + entry * lh;
     }
     static uint32_t pixel(int x, int y) { return screenBitmap.getPixel(x, y) & 0xFFFFFF; }
+
+    // The library volume (0..255) of the bolts' hum while it sounds, else -1.
+    static int humVolume() {
+        const NamedResourceCache<SoundItem*>& cache = soundManager.effectCache;
+        for (int i = 0; i < cache.names.count; ++i) {
+            const SoundItem* hum = *cache.objects.at(i);
+            if (*cache.names.at(i) == "sounds\\ARC_WELD2.wav" && hum->isPlaying())
+                return platform::FSOUND_GetVolume(hum->channel);
+        }
+        return -1;
+    }
+    // The green set cut to k bolts all laid on one line across the middle of its mask,
+    // standing, and the cyan set idle: the pointer on that line's first end pulls k ends.
+    // That end on the screen.
+    static Vec2 stackGreenBolts(int k) {
+        titleBoltsCyan.clear();
+        LogoBoltSet& green = titleBoltsGreen;
+        green.boltCount = k;
+        EXPECT_TRUE(green.bolts.setSize(k, true));
+        LogoBolt& first = *green.bolts.at(0);
+        first.start = Vec2(0, static_cast<float>(green.mask->height / 2));
+        first.end = Vec2(static_cast<float>(green.mask->width), static_cast<float>(green.mask->height / 2));
+        for (int i = 0; i < green.bolts.count; ++i) {
+            LogoBolt& bolt = *green.bolts.at(i);
+            bolt.start = first.start;
+            bolt.end = first.end;
+            bolt.startDrift = bolt.endDrift = Vec2(0, 0);
+        }
+        scanOpaqueSpan(green, first);
+        EXPECT_NE(first.firstOpaque, IntVec2(0, 0)) << "the middle line misses the logo";
+        EXPECT_NE(first.nextClear, IntVec2(0, 0)) << "the middle line ends inside the logo";
+        return Vec2(static_cast<float>(green.x + first.firstOpaque.x),
+                    static_cast<float>(green.y + first.firstOpaque.y));
+    }
 };
 
 TEST_F(TitleScreenTest, TheSelectedRowGetsTheWhiteBarAndThePauseFormOnlyThePage) {
@@ -65,6 +101,80 @@ TEST_F(TitleScreenTest, TheSelectedRowGetsTheWhiteBarAndThePauseFormOnlyThePage)
         const uint32_t veiled = pixel(a.menuMargin + 2, rowTop(a, 0) + 1);
         EXPECT_LT(veiled & 0xFF, 0xC0u) << "the black veil at alpha 128";
         EXPECT_EQ(a.hotSpots.page, 4);
+    });
+}
+
+TEST_F(TitleScreenTest, PullingBoltEndsStartsTheHumAtAVolumeFixedByTheFirstCount) {
+    installContent();
+    ScriptedGameApp app(clock);
+    onTitle(app, [&](ScriptedGameApp& a) {
+        ASSERT_EQ(soundManager.initialised, 1);
+        a.frameTime = 0;
+        a.drawTitleScreen(false); // fills the sets
+        ASSERT_NE(titleBoltsGreen.mask, nullptr);
+        ASSERT_EQ(titleBoltsGreen.bolts.count, 8);
+        // The end pulled from 39 pixels away, as the screen's frames do it.
+        struct Case {
+            int pulled;
+            int volume;
+        };
+        for (const Case c : {Case{1, 20}, Case{2, 30}, Case{5, 60}, Case{8, 60}}) {
+            humPlaying = 0;
+            soundManager.stopEffect("sounds\\ARC_WELD2.wav");
+            a.clock.advance(0.5); // past the effect's retrigger guard
+            const Vec2 end = stackGreenBolts(c.pulled);
+            a.mouse.x = static_cast<int>(end.x);
+            a.mouse.y = static_cast<int>(end.y) + 39;
+            a.drawTitleScreen(false);
+            const LogoBolt& bolt = *titleBoltsGreen.bolts.at(0);
+            EXPECT_EQ(bolt.bolt.root.start.x + bolt.bolt.halfWidth, static_cast<float>(a.mouse.x))
+                << c.pulled;
+            EXPECT_EQ(bolt.bolt.root.start.y + bolt.bolt.halfHeight, static_cast<float>(a.mouse.y))
+                << c.pulled;
+            EXPECT_EQ(humPlaying, 1) << c.pulled;
+            EXPECT_EQ(humVolume(), toLibraryVolume(c.volume)) << c.pulled;
+        }
+
+        // Started by one end, the hum keeps its volume while more are pulled.
+        humPlaying = 0;
+        soundManager.stopEffect("sounds\\ARC_WELD2.wav");
+        a.clock.advance(0.5);
+        Vec2 end = stackGreenBolts(1);
+        a.mouse.x = static_cast<int>(end.x);
+        a.mouse.y = static_cast<int>(end.y);
+        a.drawTitleScreen(false);
+        ASSERT_EQ(humVolume(), toLibraryVolume(20));
+        end = stackGreenBolts(6);
+        a.clock.advance(0.5);
+        a.drawTitleScreen(false);
+        EXPECT_EQ(humVolume(), toLibraryVolume(20));
+
+        // The first frame with nothing pulled stops it; 40 pixels is too far.
+        a.mouse.y = static_cast<int>(end.y) + 40;
+        a.drawTitleScreen(false);
+        EXPECT_EQ(humPlaying, 0);
+        EXPECT_EQ(humVolume(), -1);
+
+        // The pause form neither moves nor pulls the bolts, nor draws them.
+        a.mouse.y = static_cast<int>(end.y);
+        const Vec2 before = titleBoltsGreen.bolts.at(0)->bolt.root.start;
+        screenBitmap.fill(0);
+        a.drawTitleScreen(true);
+        EXPECT_EQ(humPlaying, 0);
+        EXPECT_EQ(titleBoltsGreen.bolts.at(0)->bolt.root.start.y, before.y);
+        EXPECT_EQ(pixel(a.mouse.x, a.mouse.y), 0u) << "a bolt was drawn in the pause form";
+
+        // Leaving the title frees the bolts and silences the hum.
+        a.drawTitleScreen(false);
+        ASSERT_EQ(humPlaying, 1);
+        a.setScreen(SCREEN_INFO);
+        EXPECT_EQ(humPlaying, 0);
+        EXPECT_EQ(humVolume(), -1);
+        for (const LogoBoltSet* set : {&titleBoltsGreen, &titleBoltsCyan}) {
+            EXPECT_EQ(set->bolts.count, 0);
+            EXPECT_EQ(set->bolts.items, nullptr);
+            EXPECT_EQ(set->mask, nullptr);
+        }
     });
 }
 

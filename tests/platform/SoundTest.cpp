@@ -158,6 +158,7 @@ TEST_F(SoundFacade, ChannelsAreTakenLowestFirstAndKnowTheirSample) {
     for (int channel : {-1, 4}) {
         EXPECT_EQ(FSOUND_IsPlaying(channel), 0);
         EXPECT_EQ(FSOUND_SetVolume(channel, 10), 0);
+        EXPECT_EQ(FSOUND_GetVolume(channel), 0);
         EXPECT_EQ(FSOUND_GetCurrentSample(channel), nullptr);
     }
 }
@@ -208,6 +209,7 @@ TEST_F(SoundFacade, VolumeAndPanShapeTheMixedOutput) {
         FSOUND_SAMPLE* sample = load(wav);
         const int channel = FSOUND_PlaySound(FSOUND_FREE, sample);
         FSOUND_SetVolume(channel, c.volume);
+        EXPECT_EQ(FSOUND_GetVolume(channel), c.volume);
         FSOUND_SetPan(channel, c.pan);
         FSOUND_SetLoopMode(channel, FSOUND_LOOP_NORMAL);
         ASSERT_TRUE(soundtest::waitForMixedFrames(8192));

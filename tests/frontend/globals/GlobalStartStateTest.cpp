@@ -176,6 +176,7 @@ TEST(GlobalStartState, EveryGlobalStartsInItsStartState) {
     // The title's bolt sets are idle; the application's constructor set what it sets.
     for (const LogoBoltSet* set : {&titleBoltsGreen, &titleBoltsCyan})
         EXPECT_EQ(set->mask, nullptr);
+    EXPECT_EQ(humPlaying, 0);
     EXPECT_EQ(gameSession.presentMode, 0);
     EXPECT_EQ(frameCounter, 0u);
     EXPECT_EQ(MB_STYLE_DEFAULT, 0x50000u);
@@ -206,6 +207,7 @@ TEST(GlobalStartState, WhatTheGlobalsHoldIsFreedAtExit) {
     morphParticles.particles.append(FloatParticle());
     bonusQueue.append(BonusMessage(100, "Bonus", 1.0f, "bonus.wav"));
     ballDrawList.append(BallListEntry());
+    const bool bolted = titleBoltsGreen.bolts.setSize(2, false) && titleBoltsCyan.bolts.setSize(3, false);
     const bool made =
         bonusTextBitmap.create(514, 20) && screenBitmap.create(64, 48) && cacheSurface.create(64, 48);
     Stopwatch section;
@@ -214,6 +216,7 @@ TEST(GlobalStartState, WhatTheGlobalsHoldIsFreedAtExit) {
 
     ASSERT_TRUE(loaded);
     ASSERT_TRUE(made);
+    ASSERT_TRUE(bolted);
     ASSERT_FALSE(tracker.overflowed());
     EXPECT_GT(tracker.live(), 10u);
     EXPECT_EQ(sectionNames.count, 1);

@@ -2,15 +2,24 @@
 // blaster's aim, paying tank and strike.
 #include "PlayTestWorld.h"
 
+#include "frontend/state/FirstTimeHints.h"
 #include "frontend/state/LanguageTable.h"
 #include "game/ball/LightningArcs.h"
 #include "game/ball/Steering.h"
 #include "game/hud/EnergyTank.h"
+#include "game/hud/ScoreDisplay.h"
 #include "game/hud/Scoring.h"
+#include "game/items/PowerItemType.h"
 #include "game/play/LevelStart.h"
+#include "graphics/Bitmap.h"
 #include "graphics/FloatParticleSystem.h"
+#include "graphics/StarField.h"
 
+#include <cmath>
+#include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -18,7 +27,7 @@ class NewBallTest : public PlayTestWorld {
 protected:
     NewBallTest() {
         languageTable.entries.clear();
-        for (int n = 0; n < 400; ++n)
+        for (int n = 0; n < 600; ++n)
             languageTable.entries.append(String(("S" + std::to_string(n)).c_str()));
         *languageTable.entries.at(362) = String("S362 %.1f");
         red.level = red.shownLevel = 100;
@@ -42,6 +51,25 @@ protected:
         blasterTimer = 0;
         redTank = blueTank = nullptr;
         languageTable.entries.clear();
+        starField.particles.clear();
+        morphParticles.particles.clear();
+    }
+
+    // A score panel in the world showing the given bricks left.
+    static ScoreDisplay* addScore(int bricksLeft) {
+        ScoreDisplay* score = new ScoreDisplay();
+        score->bricksLeft = bricksLeft;
+        insertObject(score);
+        worldScore = score;
+        return score;
+    }
+
+    // A ball requested and made: it hovers, waiting for its launch.
+    void makePendingBall() {
+        actionTimer = 5;
+        onActionButton();
+        updateNewBall(0.1f);
+        ASSERT_NE(newBall, nullptr);
     }
 
     EnergyTank red;
@@ -199,6 +227,210 @@ TEST_F(NewBallTest, TheFirstClickStartsPlayAndReleasesTheBricksAndTheBat) {
     EXPECT_FLOAT_EQ(brick->popInTimer, 0);
     EXPECT_FLOAT_EQ(brick->popInDuration, 0);
     EXPECT_EQ(morphParticles.particles.count, 0);
+}
+
+// The action button does the first of: cancel the pending ball, fire the weapon, fire the
+// blaster, ask for a ball; each case offers everything below its own step.
+TEST_F(NewBallTest, TheActionButtonCancelsThenFiresThenBlastsThenRequests) {
+    struct Case {
+        const char* does;
+        bool pending, weapon, blaster;
+    } cases[] = {
+        {"cancel", true, true, true},
+        {"weapon", false, true, true},
+        {"blaster", false, false, true},
+        {"request", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.does);
+        GameTestWorld::clearWorld();
+        removeArcs(-1, nullptr);
+        newBallState = NEWBALL_IDLE;
+        blasterTimer = 0;
+        red.level = blue.level = 100;
+        addBrick(100, 300, 25, 14, BRICK_PLAIN);
+        Bat* bat = addBat(320);
+        addBall(200, 200, 0, 100);
+        if (c.pending)
+            makePendingBall();
+        addScore(c.blaster ? 1 : 6);
+        if (c.weapon) {
+            bat->weapon = ITEM_CANNON;
+            bat->weaponTimer = 10;
+        }
+        frontEnd.clear();
+        statusMessage[0] = 0;
+        actionTimer = 5;
+        onActionButton();
+        const std::string does = c.does;
+        EXPECT_EQ(std::string(statusMessage) == "S361", does == "cancel");
+        EXPECT_EQ(frontEnd.played("Vap.wav"), does == "weapon");
+        EXPECT_EQ(bat->weapon, c.weapon && does != "weapon" ? ITEM_CANNON : 0);
+        EXPECT_EQ(frontEnd.played("brick blaster.wav"), does == "blaster");
+        EXPECT_EQ(blasterTimer > 0, does == "blaster");
+        EXPECT_EQ(newBallState, does == "request" ? NEWBALL_CREATE : NEWBALL_IDLE);
+    }
+}
+
+TEST_F(NewBallTest, TheBlasterNeedsFewBricksNoBallBeingMadeABallInPlayAndFiveEnergy) {
+    struct Case {
+        const char* name;
+        bool score;
+        int bricksLeft;
+        int state;
+        bool ball;
+        float redLevel, blueLevel;
+        bool usable;
+    } cases[] = {
+        {"all met", true, 5, NEWBALL_IDLE, true, 5, 0, true},
+        {"blue alone holds 5", true, 1, NEWBALL_IDLE, true, 0, 5, true},
+        {"no score panel", false, 1, NEWBALL_IDLE, true, 50, 50, false},
+        {"six bricks left", true, 6, NEWBALL_IDLE, true, 50, 50, false},
+        {"a ball being made", true, 1, NEWBALL_HOVER, true, 50, 50, false},
+        {"no ball in play", true, 1, NEWBALL_IDLE, false, 50, 50, false},
+        {"both tanks below 5", true, 1, NEWBALL_IDLE, true, 4.9f, 4.9f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameTestWorld::clearWorld();
+        if (c.score)
+            addScore(c.bricksLeft);
+        if (c.ball)
+            addBall(200, 200, 0, 100);
+        newBallState = c.state;
+        red.level = c.redLevel;
+        blue.level = c.blueLevel;
+        EXPECT_EQ(canUseBrickBlaster(), c.usable);
+    }
+    newBallState = NEWBALL_IDLE;
+    addScore(1);
+    addBall(200, 200, 0, 100);
+    red.level = blue.level = 50;
+    redTank = nullptr;
+    EXPECT_FALSE(canUseBrickBlaster()) << "a tank missing";
+}
+
+// Once a ball can be bought again, a status line still telling the player to wait gives way
+// to the ready line.
+TEST_F(NewBallTest, TheReadyLineReplacesTheWaitingLine) {
+    *languageTable.entries.at(366) = String("Wait 1.0 s");
+    *languageTable.entries.at(367) = String("Ready");
+    struct Case {
+        const char* name;
+        float before;
+        float redLevel;
+        const char* shown;
+        const char* after;
+    } cases[] = {
+        {"ready", 2.95f, 100, "Wait 0.3 s", "Ready"},
+        {"too early", 2.5f, 100, "Wait 0.3 s", "Wait 0.3 s"},
+        {"a tank below the cost", 4.0f, 19, "Wait 0.3 s", "Wait 0.3 s"},
+        {"another line", 4.0f, 100, "Wait!", "Wait!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        actionTimer = c.before;
+        red.level = c.redLevel;
+        setStatusMessage(c.shown, 5);
+        updateNewBall(0.1f);
+        EXPECT_STREQ(statusMessage, c.after);
+    }
+}
+
+// The first bought ball explains itself where it appears, and again when it drops; a ball
+// bought while another is in play also explains the multiball.
+TEST_F(NewBallTest, ABoughtBallShowsItsFirstTimeHints) {
+    gameSession.hintsOn = 1;
+    gameSession.currentPlayerName.clear(); // nobody to save
+    for (bool another : {false, true}) {
+        SCOPED_TRACE(another);
+        GameTestWorld::clearWorld();
+        std::memset(gameSession.profile.hintsSeen, 0, sizeof gameSession.profile.hintsSeen);
+        red.level = blue.level = 100;
+        addBrick(100, 300, 25, 14, BRICK_PLAIN);
+        if (another)
+            addBall(200, 200, 0, 100);
+        makePendingBall();
+        const uint8_t* seen = gameSession.profile.hintsSeen;
+        EXPECT_EQ(seen[9], 1);
+        EXPECT_EQ(seen[17], another ? 1 : 0);
+        EXPECT_EQ(seen[0], 0);
+        for (int i = 0; i < 20 && newBall != nullptr; ++i)
+            updateNewBall(0.1f);
+        ASSERT_EQ(newBall, nullptr);
+        EXPECT_EQ(seen[0], 1);
+    }
+}
+
+// The bat's pad pixels: each one a particle from a star of the field, in the star's colour,
+// reaching its pixel's place on the screen in the pad's colour at the end of the duration.
+TEST_F(NewBallTest, TheBatAssemblesFromTheStars) {
+    // A 4 x 2 pad with three keyed pixels.
+    Bitmap pad;
+    ASSERT_TRUE(pad.create(4, 2));
+    const uint32_t pixels[8] = {0, 0x101010, 0x202020, 0, 0x303030, 0x404040, 0, 0x505050};
+    for (int i = 0; i < 8; ++i)
+        pad.pixels[i] = pixels[i];
+    Bat* bat = addBat(320);
+    bat->padSprite.bitmap = &pad;
+    const std::set<std::pair<int, int>> starsAt = {{100, 200}, {500, 300}};
+    for (const auto& [sx, sy] : starsAt)
+        starField.add(static_cast<float>(sx), static_cast<float>(sy), 0, 0, static_cast<uint32_t>(sx), 1, 0);
+
+    assembleBat(2.0f);
+    ASSERT_EQ(morphParticles.particles.count, 5);
+    std::set<std::pair<int, int>> reached;
+    for (int i = 0; i < morphParticles.particles.count; ++i) {
+        const FloatParticle& p = *morphParticles.particles.at(i);
+        EXPECT_EQ(starsAt.count({static_cast<int>(p.x), static_cast<int>(p.y)}), 1u);
+        EXPECT_EQ(p.startColour, static_cast<uint32_t>(p.x));
+        EXPECT_FLOAT_EQ(p.life, 2.0f);
+        // The pad's top-left pixel lands at (320 - 2, 480 - 50 - 1).
+        const int col = static_cast<int>(std::lround(p.x + p.vx * p.life)) - 318;
+        const int row = static_cast<int>(std::lround(p.y + p.vy * p.life)) - 429;
+        ASSERT_TRUE(col >= 0 && col < 4 && row >= 0 && row < 2) << col << ", " << row;
+        EXPECT_EQ(static_cast<uint32_t>(p.endColour), pad.getPixel(col, row));
+        reached.insert({col, row});
+    }
+    EXPECT_EQ(reached.size(), 5u);
+
+    // Past 1000 morph particles, random ones are taken over instead of adding more.
+    morphParticles.particles.clear();
+    for (int i = 0; i < 998; ++i)
+        morphParticles.add(1, 1, 0, 0, 0xFFFFFF, 9, 0);
+    assembleBat(2.0f);
+    EXPECT_EQ(morphParticles.particles.count, 1000);
+    int assembling = 0;
+    for (int i = 0; i < morphParticles.particles.count; ++i)
+        assembling += morphParticles.particles.at(i)->life == 2.0f ? 1 : 0;
+    EXPECT_GE(assembling, 2);
+    EXPECT_LE(assembling, 5);
+
+    // Without a star there is nowhere to start from.
+    morphParticles.particles.clear();
+    starField.particles.clear();
+    assembleBat(2.0f);
+    EXPECT_EQ(morphParticles.particles.count, 0);
+    bat->padSprite.bitmap = nullptr;
+}
+
+// The weapon clear of the last ball: only with exactly one ball in play.
+TEST_F(NewBallTest, TheWeaponIsClearedOnlyWithExactlyOneBallInPlay) {
+    Bat* bat = addBat(320);
+    for (int balls : {0, 2, 1}) {
+        SCOPED_TRACE(balls);
+        GameTestWorld::clearWorld();
+        bat = addBat(320);
+        bat->weapon = ITEM_LASER;
+        bat->weaponTimer = 30;
+        for (int i = 0; i < balls; ++i)
+            addBall(200 + 20 * i, 200, 0, 100);
+        actionTimer = 2;
+        EXPECT_EQ(clearWeaponWithOneBall(), balls == 1);
+        EXPECT_EQ(bat->weapon, balls == 1 ? 0 : ITEM_LASER);
+        EXPECT_FLOAT_EQ(bat->weaponTimer, balls == 1 ? 0 : 30);
+        EXPECT_FLOAT_EQ(actionTimer, 2);
+    }
 }
 
 } // namespace
