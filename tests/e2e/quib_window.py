@@ -205,6 +205,8 @@ class Run:
             self.key("F11")
             self.wait(lambda: self.geometry() not in (None, first), 20, "a window after F11")
         self.origin = self.geometry()[:2]
+        # The pointer out of the window, where the title's bolts do not reach for it.
+        self.xdotool("mousemove", 0, 0)
         self.wait_steady(20, "the title screen", MENU_ROWS)
 
     def geometry(self):
@@ -220,6 +222,15 @@ class Run:
 
     def focus(self):
         self.xdotool("windowfocus", "--sync", self.window)
+
+    def restore(self):
+        """Brings the window back after the game made way for another program (it runs no frame
+        until it is in front again). Without a window manager nothing took the focus away: the
+        window is unmapped and mapped again so that focusing it is a change."""
+        self.xdotool("windowunmap", "--sync", self.window)
+        self.xdotool("windowmap", "--sync", self.window)
+        self.focus()
+        self.wait(lambda: self.geometry() is not None, 10, "the window back")
 
     def key(self, *keys, delay=90):
         """Presses the keys one after the other on the game's window."""
