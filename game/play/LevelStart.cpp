@@ -12,42 +12,42 @@
 #include "frontend/state/LanguageTable.h"
 #include "frontend/state/PackageRecord.h"
 #include "frontend/state/PlayerProfile.h"
-#include "game/world/AnimatedSprite.h"
-#include "game/hud/BackgroundLayers.h"
 #include "game/ball/BallQueue.h"
 #include "game/ball/Bat.h"
-#include "game/hud/BonusMessage.h"
-#include "game/bricks/Brick.h"
-#include "game/play/DeveloperConsole.h"
-#include "game/hud/EnergyTank.h"
-#include "game/play/FirstPlayHints.h"
-#include "game/hud/FlyingSaucer.h"
-#include "game/play/GameMode.h"
-#include "game/hud/HudImages.h"
-#include "game/play/KeyDownTable.h"
-#include "game/bricks/LevelContainer.h"
-#include "game/play/LevelEnd.h"
-#include "game/bricks/LevelFile.h"
 #include "game/ball/LightningArcs.h"
 #include "game/ball/NewBall.h"
-#include "game/play/PlayKeys.h"
-#include "game/play/PlayStep.h"
-#include "game/items/PowerItem.h"
-#include "game/world/Playfield.h"
-#include "game/world/Prototypes.h"
+#include "game/ball/Steering.h"
+#include "game/bricks/Brick.h"
+#include "game/bricks/LevelContainer.h"
+#include "game/bricks/LevelFile.h"
+#include "game/hud/BackgroundLayers.h"
+#include "game/hud/BonusMessage.h"
+#include "game/hud/EnergyTank.h"
+#include "game/hud/FlyingSaucer.h"
+#include "game/hud/HudImages.h"
 #include "game/hud/ScoreDisplay.h"
 #include "game/hud/Scoring.h"
-#include "game/ball/Steering.h"
+#include "game/items/PowerItem.h"
+#include "game/play/DeveloperConsole.h"
+#include "game/play/FirstPlayHints.h"
+#include "game/play/GameMode.h"
+#include "game/play/KeyDownTable.h"
+#include "game/play/LevelEnd.h"
+#include "game/play/PlayKeys.h"
+#include "game/play/PlayStep.h"
+#include "game/world/AnimatedSprite.h"
+#include "game/world/Playfield.h"
+#include "game/world/Prototypes.h"
 #include "game/world/WorldList.h"
 #include "graphics/BitmapFont.h"
 #include "graphics/FloatParticleSystem.h"
 #include "graphics/GasParticleSystem.h"
 #include "graphics/ImageLoader.h"
-#include "graphics/gui/MessageBoxQueue.h"
 #include "graphics/ParticleEffects.h"
 #include "graphics/ParticleSystem.h"
 #include "graphics/ScreenBitmaps.h"
 #include "graphics/StarField.h"
+#include "graphics/gui/MessageBoxQueue.h"
 #include "platform/Clock.h"
 #include "sound/GameSound.h"
 #include "sound/SoundManager.h"
@@ -160,12 +160,10 @@ EnergyTank* createTank(const char* image, int x, int y) {
     tank->falling = 0;
     tank->rising = 0;
     tank->layer = 5;
-    // The tank picture itself is drawn by the HUD; the tank takes its size.
-    Bitmap* picture = nullptr;
-    if (getImage(image, &picture) && picture != nullptr) {
-        tank->width = static_cast<float>(picture->width);
-        tank->height = static_cast<float>(picture->height);
-    }
+    // A missing picture leaves the tank without size: it then draws nothing.
+    tank->tankImage.loadImage(image, true);
+    tank->width = static_cast<float>(tank->tankImage.imageWidth);
+    tank->height = static_cast<float>(tank->tankImage.imageHeight);
     tank->setPosition(static_cast<float>(scaleX(x)), static_cast<float>(scaleY(y)));
     insertObject(tank);
     return tank;
