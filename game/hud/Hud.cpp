@@ -31,6 +31,7 @@
 #define QUIB_WEB_HOST_DEFAULT "www.corvane512.com"
 #endif
 
+const char* const MAKER_WEB_ADDRESS = QUIB_WEB_HOST_DEFAULT;
 float hudPulsePhase = 0;
 uint8_t hudPulse = 0;
 
@@ -127,7 +128,7 @@ void drawBottomLine() {
         statusMessageTime = 0;
         statusMessage[0] = '\0';
         if (!shortTimers)
-            drawScreenText(FONT_SMALL, QUIB_WEB_HOST_DEFAULT, scaleX(MARGIN_X), scaleY(BASELINE), 0);
+            drawScreenText(FONT_SMALL, MAKER_WEB_ADDRESS, scaleX(MARGIN_X), scaleY(BASELINE), 0);
     }
     drawScreenText(FONT_SMALL, gameSession.levelFileName.cStr(), renderWidth - scaleX(MARGIN_X),
                    scaleY(BASELINE), TEXT_RIGHT);
@@ -171,9 +172,10 @@ void drawAmmoGauges() {
         const int fill = gameSession.ammoPools[pool] * GAUGE_HEIGHT / 100;
         screenBitmap.fillRectBlend(scaleX(x + 1), scaleY(GAUGE_Y + GAUGE_HEIGHT - fill + 1), scaleX(x + 7),
                                    scaleY(GAUGE_Y + GAUGE_HEIGHT - 1), GAUGE_COLOURS[pool], BLEND_ADD);
-        const float step = static_cast<float>(WEAPON_SHOT_COST[pool]) * GAUGE_HEIGHT * 0.01f;
-        for (float v = step; v < GAUGE_HEIGHT; v += step)
-            screenBitmap.blendPixel(scaleX(x + 1), scaleY(GAUGE_Y + static_cast<int>(v)), 0, 128);
+        // The k-th tick is computed, not summed up, so that no rounding adds one at the bottom.
+        const double step = WEAPON_SHOT_COST[pool] * GAUGE_HEIGHT * 0.01;
+        for (int k = 1; k * step < GAUGE_HEIGHT; ++k)
+            screenBitmap.blendPixel(scaleX(x + 1), scaleY(GAUGE_Y + static_cast<int>(k * step)), 0, 128);
     }
 }
 

@@ -13,6 +13,10 @@ void drawHud(float t);
 // world's first ball.
 void drawWatchingEye();
 
+// The maker's web address the bottom line shows while no message is up: the web server's host
+// as the build sets it (the run-time override of the web services does not change it).
+extern const char* const MAKER_WEB_ADDRESS;
+
 // The HUD's pulse: the phase runs 0..2 s in a loop on the play time step and the pulse is a
 // triangle wave 0 -> 255 -> 0 over it (full power meters pulse with it).
 extern float hudPulsePhase;

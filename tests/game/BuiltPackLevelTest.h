@@ -19,14 +19,6 @@
 
 namespace flowtest {
 
-// Drops the image from the cache and from its list of names that failed to load.
-inline void forgetImage(const std::string& name) {
-    unloadImage(name.c_str());
-    for (int i = imageCache.failedNames.count - 1; i >= 0; --i)
-        if (*imageCache.failedNames.at(i) == name.c_str())
-            imageCache.failedNames.removeAt(i, 1);
-}
-
 class BuiltPackLevelTest : public LevelFlowTest {
 protected:
     explicit BuiltPackLevelTest(std::vector<std::string> names) : packNames(std::move(names)) {
@@ -45,7 +37,7 @@ protected:
             const std::string path = "pack-src/" + std::to_string(inputs.size());
             std::ofstream(path, std::ios::binary).write(data, size);
             inputs.push_back({name, path});
-            forgetImage(name);
+            GameTestWorld::forgetImage(name);
         }
         packReader.close();
         std::string error;
@@ -54,7 +46,7 @@ protected:
 
     ~BuiltPackLevelTest() override {
         for (const std::string& name : packNames)
-            forgetImage(name);
+            GameTestWorld::forgetImage(name);
         packReader.close();
         setPackSource(packWasOn);
         partialFrame = 0;
