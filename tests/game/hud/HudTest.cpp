@@ -465,3 +465,50 @@ TEST_F(HudTest, APlayfieldOnlyFrameLeavesTheHudAloneWhileTheSaucerDraws) {
 }
 
 } // namespace
+
+namespace {
+
+// A front end that has not set up its 640x480 layout yet.
+class UnlaidFrontEnd : public testsupport::RecordingFrontEnd {
+public:
+    int screenHeight() override { return 0; }
+};
+
+TEST_F(HudTest, TheScorePanelsThreeTexts) {
+    *languageTable.entries.at(334) = String("Level %d");
+    *languageTable.entries.at(335) = String("Score %d and a long tail past the limit");
+    *languageTable.entries.at(336) = String("Bricks %d");
+    score.x = 320;
+    score.y = 440;
+    score.levelIndex = 4;
+    score.totalScore = 98765;
+    score.bricksLeft = 12;
+    score.draw(255);
+    const struct {
+        std::string text;
+        int x;
+    } panel[] = {{"Level 5", 120},
+                 {"Score 98765 and a long tail pas", 320}, // cut to 31 characters
+                 {"Bricks 12", 520}};
+    ASSERT_EQ(frontEnd.texts.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& t = frontEnd.texts[i];
+        EXPECT_EQ(t.text, panel[i].text);
+        EXPECT_EQ(t.x, panel[i].x);
+        EXPECT_EQ(t.bottom, 440);
+        EXPECT_EQ(t.font, 1) << "font kind 1 in the laid-out screen";
+        EXPECT_EQ(t.flags, TEXT_CENTRE);
+    }
+
+    UnlaidFrontEnd early;
+    score.draw(255);
+    ASSERT_EQ(early.texts.size(), 3u);
+    EXPECT_EQ(early.texts[0].font, 0) << "font kind 3 before the layout";
+
+    partialFrame = 1;
+    early.clear();
+    score.draw(255);
+    EXPECT_TRUE(early.texts.empty());
+}
+
+} // namespace
