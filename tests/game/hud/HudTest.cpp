@@ -128,6 +128,12 @@ protected:
     }
 
     static uint32_t at(int x, int y) { return screenBitmap.getPixel(x, y); }
+    // The pixel after one HUD frame on a cleared back buffer.
+    static uint32_t hudPixel(int x, int y) {
+        screenBitmap.clear();
+        drawHud(0.01f);
+        return at(x, y);
+    }
 
     // The texts drawn by one HUD frame on a cleared back buffer.
     std::vector<std::string> hudTexts() {
@@ -163,9 +169,7 @@ TEST_F(HudTest, TheFloorShieldGlowsAndFadesOverItsLastTwoSeconds) {
         }
     }
     worldBat = nullptr;
-    screenBitmap.clear();
-    drawHud(0.01f);
-    EXPECT_EQ(at(35 + 200, 446 + 6), 0u) << "no bat, no glow";
+    EXPECT_EQ(hudPixel(35 + 200, 446 + 6), 0u) << "no bat, no glow";
 }
 
 TEST_F(HudTest, TheEyeLooksTowardsTheFirstBall) {
@@ -330,9 +334,7 @@ TEST_F(HudTest, TheLedsByTheBallCostAndTheActionTimer) {
         EXPECT_EQ(at(621, 308), c.readyOn ? LED_ON : LED_OFF) << c.action;
     }
     hudImages.ledOff = nullptr;
-    screenBitmap.clear();
-    drawHud(0.01f);
-    EXPECT_EQ(at(11, 277), 0u) << "without both images no LED";
+    EXPECT_EQ(hudPixel(11, 277), 0u) << "without both images no LED";
 }
 
 TEST_F(HudTest, ThePulseRunsATriangleOverTwoSeconds) {
@@ -393,9 +395,7 @@ TEST_F(HudTest, TheGaugesShowTheirPoolsAndTheShotCosts) {
     EXPECT_NEAR(static_cast<int>(tick & 0xFF), (0x10 + 0xC8) / 2, 2);
     EXPECT_EQ(at(618 + 11 + 1, 375 + 17), GEM + 0xC800C8);
     hudImages.gemTank = nullptr;
-    screenBitmap.clear();
-    drawHud(0.01f);
-    EXPECT_EQ(at(610, 420), 0u) << "no gauges without the tube";
+    EXPECT_EQ(hudPixel(610, 420), 0u) << "no gauges without the tube";
 }
 
 TEST_F(HudTest, TheLiveTrophyForEachGrade) {
