@@ -1,7 +1,14 @@
 // The score panel.
 #include "game/hud/ScoreDisplay.h"
 
+#include "framework/VirtualResolution.h"
+#include "frontend/state/FrameGlobals.h"
+#include "frontend/state/FrontEndServices.h"
 #include "frontend/state/GameSession.h"
+#include "frontend/state/LanguageTable.h"
+#include "graphics/TextStyle.h"
+
+#include <cstdio>
 
 ScoreDisplay* worldScore = nullptr;
 
@@ -17,6 +24,25 @@ int ScoreDisplay::addPoints(int points) {
     return amount;
 }
 
-// Will draw the level number, the total score and the bricks left; until the HUD's fonts are
-// laid out the panel draws nothing.
-void ScoreDisplay::draw(int) {}
+namespace {
+
+// One of the panel's texts: the language string formatted with the value, centred at (x, y).
+void drawPanelText(int font, int string, int value, int x, int y) {
+    char text[32];
+    std::snprintf(text, sizeof text, languageTable.text(string).cStr(), value);
+    drawScreenText(font, text, x, y, TEXT_CENTRE);
+}
+
+} // namespace
+
+void ScoreDisplay::draw(int) {
+    if (partialFrame != 0)
+        return;
+    // The front end's 640x480 layout is set up once it reports a design height.
+    FrontEndServices* services = installedFrontEndServices();
+    const int font = services != nullptr && services->screenHeight() > 0 ? 1 : 3;
+    const int panelY = static_cast<int>(y);
+    drawPanelText(font, 334, levelIndex + 1, scaleX(120), panelY);
+    drawPanelText(font, 335, totalScore, static_cast<int>(x), panelY);
+    drawPanelText(font, 336, bricksLeft, scaleX(520), panelY);
+}

@@ -1,4 +1,5 @@
 // Weapons and shots: the bat's zapper, gluon gun, laser and cannon and their shots.
+#include "game/items/Weapons.h"
 #include "framework/CrtRandom.h"
 #include "framework/VirtualResolution.h"
 #include "frontend/state/FirstTimeHints.h"
@@ -37,9 +38,9 @@ struct PoolWeapon {
 };
 
 constexpr PoolWeapon POOL_WEAPONS[3] = {
-    {ITEM_ZAPPER, 2, 50, 354, "effects\\bullet00.bmp", 350.0f, "Vap.wav"},
-    {ITEM_GLUON, 5, 50, 355, "effects\\gluon00.bmp", 250.0f, "XurIncoming.wav"},
-    {ITEM_LASER, 20, 40, 356, "effects\\laser00.bmp", 400.0f, "Whitelaser3.wav"},
+    {ITEM_ZAPPER, WEAPON_SHOT_COST[POOL_ZAPPER], 50, 354, "effects\\bullet00.bmp", 350.0f, "Vap.wav"},
+    {ITEM_GLUON, WEAPON_SHOT_COST[POOL_GLUON], 50, 355, "effects\\gluon00.bmp", 250.0f, "XurIncoming.wav"},
+    {ITEM_LASER, WEAPON_SHOT_COST[POOL_LASER], 40, 356, "effects\\laser00.bmp", 400.0f, "Whitelaser3.wav"},
 };
 
 constexpr int SHOT_FRAMES = 6;

@@ -160,12 +160,10 @@ EnergyTank* createTank(const char* image, int x, int y) {
     tank->falling = 0;
     tank->rising = 0;
     tank->layer = 5;
-    // The tank picture itself is drawn by the HUD; the tank takes its size.
-    Bitmap* picture = nullptr;
-    if (getImage(image, &picture) && picture != nullptr) {
-        tank->width = static_cast<float>(picture->width);
-        tank->height = static_cast<float>(picture->height);
-    }
+    // A missing picture leaves the tank without size: it then draws nothing.
+    tank->tankImage.loadImage(image, true);
+    tank->width = static_cast<float>(tank->tankImage.imageWidth);
+    tank->height = static_cast<float>(tank->tankImage.imageHeight);
     tank->setPosition(static_cast<float>(scaleX(x)), static_cast<float>(scaleY(y)));
     insertObject(tank);
     return tank;

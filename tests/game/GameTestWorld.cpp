@@ -7,6 +7,7 @@
 #include "game/world/WorldList.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BmpCodec.h"
+#include "graphics/ImageLoader.h"
 #include "graphics/ScreenBitmaps.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +62,11 @@ void GameTestWorld::clearWorld() {
     while (worldHead != nullptr)
         deleteObject(worldHead);
     newBall = nullptr;
+}
+
+void GameTestWorld::forgetImage(const std::string& name) {
+    unloadImage(name.c_str());
+    for (int i = imageCache.failedNames.count - 1; i >= 0; --i)
+        if (*imageCache.failedNames.at(i) == name.c_str())
+            imageCache.failedNames.removeAt(i, 1);
 }

@@ -28,6 +28,9 @@ public:
 
     // Deletes every object of the world list.
     static void clearWorld();
+    // Drops the image from the cache and from its list of names that failed to load, so that
+    // the next use reads it again.
+    static void forgetImage(const std::string& name);
 
 private:
     testsupport::TempDir folder;

@@ -7,6 +7,7 @@
 #include "game/ball/LightningArcs.h"
 #include "game/items/PowerItem.h"
 #include "game/world/AnimatedSprite.h"
+#include "game/world/Playfield.h"
 #include "graphics/LightningBolt.h"
 #include "graphics/ScreenBitmaps.h"
 
@@ -45,6 +46,11 @@ protected:
         return n;
     }
 
+    // The frame around the field has its own green (the zapper's gauge).
+    static int fieldGreenPixels() {
+        return greenPixels(playfield::LEFT, playfield::TOP, playfield::RIGHT - 1, playfield::BOTTOM - 1);
+    }
+
     platform::SteppedClock clock;
 };
 
@@ -66,7 +72,7 @@ TEST_F(TractorBeamTest, AFallingItemIsHeldByOneArcUntilTheBatCatchesIt) {
     AnimatedSprite* item =
         spawnItem(ITEM_POINTS_100, static_cast<int>(batX + 90), static_cast<int>(bat.y + 60), nullptr);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(greenPixels(0, 0, 639, 479), 0);
+    EXPECT_EQ(fieldGreenPixels(), 0);
 
     int framesHeld = 0;
     for (int i = 0; i < 300 && framesHeld < 10; ++i) {
@@ -91,7 +97,7 @@ TEST_F(TractorBeamTest, AFallingItemIsHeldByOneArcUntilTheBatCatchesIt) {
     const int between = greenPixels(std::min(itemX, batEndX) - 8, std::min(itemY, batEndY) - 30,
                                     std::max(itemX, batEndX) + 8, std::max(itemY, batEndY) + 30);
     EXPECT_GT(between, 30);
-    EXPECT_EQ(greenPixels(0, 0, 639, 479), between) << "and nowhere else";
+    EXPECT_EQ(fieldGreenPixels(), between) << "and nowhere else";
 
     // The bat moves under the item and catches it: the arc goes with the item.
     for (int i = 0; i < 5 && countKind(OBJ_ITEM) > 0; ++i) {
@@ -103,7 +109,7 @@ TEST_F(TractorBeamTest, AFallingItemIsHeldByOneArcUntilTheBatCatchesIt) {
     EXPECT_EQ(findArc(1, nullptr), -1);
     EXPECT_FALSE(AudibleFrontEnd::sounding("ARC_WELD.wav")) << "no beam arc is left, so the hum stops";
     frame();
-    EXPECT_EQ(greenPixels(0, 0, 639, 479), 0);
+    EXPECT_EQ(fieldGreenPixels(), 0);
     EXPECT_EQ(sounds.playCount("ARC_WELD.wav"), 1);
 }
 

@@ -3,11 +3,9 @@
 // playfield the frame is the border picture (left alone on a playfield-only frame); inside it
 // the tinted gas clouds and the stars show, and move from frame to frame; the level has its ten
 // drifting pictures.
-#include "LevelFlowTestWorld.h"
+#include "BuiltPackLevelTest.h"
 
 #include "framework/FileSource.h"
-#include "framework/PackReader.h"
-#include "framework/PackWriter.h"
 #include "frontend/state/FrameGlobals.h"
 #include "game/hud/BackgroundDrifter.h"
 #include "game/hud/BackgroundLayers.h"
@@ -18,14 +16,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
@@ -50,62 +44,13 @@ std::vector<std::string> backgroundImageNames() {
     return names;
 }
 
-void forgetImage(const std::string& name) {
-    unloadImage(name.c_str());
-    for (int i = imageCache.failedNames.count - 1; i >= 0; --i)
-        if (*imageCache.failedNames.at(i) == name.c_str())
-            imageCache.failedNames.removeAt(i, 1);
-}
-
-class BackgroundLayersInPlay : public flowtest::LevelFlowTest {
+class BackgroundLayersInPlay : public flowtest::BuiltPackLevelTest {
 protected:
-    // A data pack of the background images taken from the built pack; every other image stays
-    // as the level tests have it, so that nothing else this test loads outlives it.
-    BackgroundLayersInPlay() {
-        const fs::path builtPack = content / "zorp.pak";
-        if (!fs::exists(builtPack))
-            return;
-        packWasOn = setPackSource(true);
-        packReader.close();
-        std::vector<PackInput> inputs;
-        fs::create_directories("pack-src");
-        for (const std::string& name : backgroundImageNames()) {
-            const char* data = nullptr;
-            uint32_t size = 0;
-            EXPECT_EQ(readResourceFile(name.c_str(), builtPack.string().c_str(), data, size), S_OK) << name;
-            const std::string path = "pack-src/" + std::to_string(inputs.size());
-            std::ofstream(path, std::ios::binary).write(data, size);
-            inputs.push_back({name, path});
-            forgetImage(name);
-        }
-        packReader.close();
-        std::string error;
-        EXPECT_TRUE(writePack("zorp.pak", inputs, error)) << error;
-    }
+    BackgroundLayersInPlay() : BuiltPackLevelTest(backgroundImageNames()) {}
 
     ~BackgroundLayersInPlay() override {
         gasParticles.clearClouds();
         starField.particles.clear();
-        for (const std::string& name : backgroundImageNames())
-            forgetImage(name);
-        packReader.close();
-        setPackSource(packWasOn);
-        partialFrame = 0;
-    }
-
-    // The player starts the built Demo package's first level.
-    void startDemo() {
-        ASSERT_TRUE(fs::exists(content / "levels" / "Demo.package")) << content;
-        ASSERT_TRUE(fs::exists("zorp.pak"));
-        fs::copy(content / "levels" / "Demo", fs::current_path() / "levels" / "Demo",
-                 fs::copy_options::recursive);
-        fs::copy_file(content / "levels" / "Demo.package", fs::current_path() / "levels" / "Demo.package");
-        GameSession& s = gameSession;
-        ASSERT_TRUE(addPackageRecord(String("Demo")));
-        s.profile.currentPackage = s.profile.packages.count - 1;
-        ASSERT_TRUE(readPackageLevelList(String("Demo"), s.levelNames));
-        ASSERT_EQ(pkg().nextLevel, 0);
-        ASSERT_TRUE(loadLevelNow());
     }
 
     // "gui\border.jpg" as the pack holds it, decoded apart from the image cache.
@@ -143,9 +88,6 @@ protected:
         }
         return n;
     }
-
-    const fs::path content = fs::path(QUIB_BIN_DIR).parent_path() / "content";
-    bool packWasOn = false;
 };
 
 TEST_F(BackgroundLayersInPlay, TheFirstDemoLevelShowsTheBorderTheGasAndTheStars) {

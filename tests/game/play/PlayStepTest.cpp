@@ -204,10 +204,18 @@ TEST_F(PlayStepTest, TheResumeCountdownShowsTheSecondsLeft) {
     gameSession.gamePaused = 1;
     gameSession.resumeCountdown = 2.5f;
     frontEnd.clear();
+    // The countdown's texts, the HUD's aside.
+    const auto countdownTexts = [&] {
+        std::vector<testsupport::RecordingFrontEnd::Text> texts;
+        for (const auto& t : frontEnd.texts)
+            if (t.text.rfind("Resuming", 0) == 0)
+                texts.push_back(t);
+        return texts;
+    };
     std::vector<std::string> shown;
     for (int i = 0; i < 200 && gameSession.gamePaused; ++i) {
         frame(0.1f);
-        for (const auto& t : frontEnd.texts) {
+        for (const auto& t : countdownTexts()) {
             EXPECT_EQ(t.font, 1);
             EXPECT_EQ(t.x, 320);
             EXPECT_EQ(t.bottom, 80);
@@ -218,7 +226,7 @@ TEST_F(PlayStepTest, TheResumeCountdownShowsTheSecondsLeft) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"Resuming in 3...", "Resuming in 2...", "Resuming in 1..."}));
     frame();
-    EXPECT_TRUE(frontEnd.texts.empty());
+    EXPECT_TRUE(countdownTexts().empty());
 }
 
 TEST_F(PlayStepTest, ResumingWaitsForAFallingBallInTheLowerHalf) {
@@ -292,8 +300,10 @@ TEST_F(PlayStepTest, SaucerLaunchesOnlyFromTheThirdBuiltInLevel) {
     frame();
     EXPECT_EQ(saucer->flying, 1);
     EXPECT_FLOAT_EQ(saucer->vx, -100);
-    EXPECT_FLOAT_EQ(saucer->x, 563);
-    EXPECT_FLOAT_EQ(saucer->y, 380);
+    // Launched at (563, 380), it has flown its first step.
+    EXPECT_FLOAT_EQ(saucer->prevX, 563);
+    EXPECT_FLOAT_EQ(saucer->prevY, 380);
+    EXPECT_LT(saucer->x, 563);
     EXPECT_GE(saucerTimer, 60);
     EXPECT_LE(saucerTimer, 180);
 
@@ -301,7 +311,8 @@ TEST_F(PlayStepTest, SaucerLaunchesOnlyFromTheThirdBuiltInLevel) {
     saucerTimer = 0.01f;
     saucer->x = 400;
     frame();
-    EXPECT_FLOAT_EQ(saucer->x, 400) << "a flying saucer is not relaunched";
+    EXPECT_FLOAT_EQ(saucer->prevX, 400) << "a flying saucer is not relaunched";
+    EXPECT_LT(saucer->x, 400);
     EXPECT_GE(saucerTimer, 60);
 }
 
@@ -413,6 +424,7 @@ TEST_F(PlayStepTest, RequiredBricksAndScoresReachThePanelAndTheRecord) {
 TEST_F(PlayStepTest, LevelLoadsOverTwoFramesAndRetryReloads) {
     screenBitmap.fill(0xFFFFFF);
     levelLoadState = LOAD_REQUESTED;
+    frontEnd.clear();
     frame();
     EXPECT_EQ(levelLoadState, LOAD_NOW);
     EXPECT_TRUE(probe->steps.empty()) << "the loading frame moves nothing";

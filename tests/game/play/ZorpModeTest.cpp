@@ -81,6 +81,7 @@ TEST_F(ZorpModeTest, FiveFullMetersFromPlayStartZorpModeAndTheNextLevelPaysDoubl
         saucer.flying = 1;
         saucer.x = saucer.prevX = 563;
         saucer.y = saucer.prevY = 380;
+        saucer.vx = 0; // held still over the ball
         ball->x = ball->prevX = 563;
         ball->y = ball->prevY = 340;
         ball->vx = 0;
