@@ -296,4 +296,28 @@ TEST_F(LevelFlowTest, ALaunchKeyHeldAsTheLevelEndsIsSwallowedOnce) {
     levelLoadState = LOAD_IDLE;
 }
 
+TEST_F(LevelFlowTest, AKeyPressedAfterTheLevelEndedLeavesTheMouseItsSwallowedRelease) {
+    bindKeys(DEFAULT_KEYS);
+    std::memset(keyDownTable, 0, sizeof keyDownTable);
+    launchHeldAtLevelEnd = 0;
+    launchHeld = 0;
+    ASSERT_TRUE(loadLevelNow());
+    startPlay();
+    platform::SteppedClock clock;
+    rightMouseHeld = 1; // held while the last brick goes
+    deleteObjectsOfKind(OBJ_BRICK, false);
+    stepFrame(clock);
+    ASSERT_EQ(launchHeldAtLevelEnd, 1);
+    stepFrame(clock);
+
+    // A launch key pressed on the level-done screen is the go-ahead; the mouse's release is
+    // still the one swallowed.
+    tap(VK_SPACE);
+    EXPECT_EQ(levelLoadState, LOAD_REQUESTED);
+    EXPECT_EQ(launchHeldAtLevelEnd, 1);
+    levelLoadState = LOAD_IDLE;
+    rightMouseHeld = 0;
+    launchHeldAtLevelEnd = 0;
+}
+
 } // namespace
