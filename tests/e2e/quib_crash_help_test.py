@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from quib_e2e import fail, find_window, press_key, quib_environment, read, stop, user_folder, wait_for
+from quib_e2e import end_after_minimize, fail, find_window, press_key, quib_environment, read, stop, user_folder, wait_for
 
 BOX_CAPTION = " Fatal Program Error"
 
@@ -93,16 +93,7 @@ def check_help(quib, content, home):
             fail("xdg-open was not called", read(log_path))
         if read(record) != expected:
             fail("xdg-open got %r, not %r" % (read(record), expected))
-        # The game has made way for the page and runs no frame until it is back in front, so
-        # the close request waits for that. Without a window manager nothing took the focus
-        # away: the window is unmapped and mapped again so that focusing it is a change.
-        program.send_signal(signal.SIGTERM)
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "windowunmap", "--sync", window], timeout=10)
-        subprocess.run(["xdotool", "windowmap", "--sync", window], timeout=10)
-        time.sleep(0.3)
-        subprocess.run(["xdotool", "windowfocus", window], timeout=10)
-        code = program.wait(timeout=30)
+        code = end_after_minimize(program, window)
     finally:
         stop(program)
     if code != 0:

@@ -1,8 +1,9 @@
 """What the whole-program tests of quib share: the environment of a run with its per-user
 folders in a scratch home, where the log lies, reading a file whole, waiting for a condition
-or a window, pressing a key on the game's window, killing a run left over, and failing with
-the log."""
+or a window, pressing a key on the game's window, ending a game that has made way for
+another program, killing a run left over, and failing with the log."""
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -70,6 +71,20 @@ def press_key(key, log_path):
     time.sleep(0.5)
     subprocess.run(["xdotool", "key", key], check=True, timeout=10)
     return window
+
+
+def end_after_minimize(program, window):
+    """Ends a game that has made way for another program (its window minimized) with a close
+    request; its exit code. It runs no frame until it is back in front, so the request waits
+    for that. Without a window manager nothing took the focus away: the window is unmapped
+    and mapped again so that focusing it is a change."""
+    program.send_signal(signal.SIGTERM)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "windowunmap", "--sync", window], timeout=10)
+    subprocess.run(["xdotool", "windowmap", "--sync", window], timeout=10)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "windowfocus", window], timeout=10)
+    return program.wait(timeout=30)
 
 
 def stop(program):
