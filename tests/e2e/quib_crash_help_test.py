@@ -15,7 +15,8 @@ import sys
 import tempfile
 import time
 
-from quib_e2e import end_after_minimize, fail, find_window, press_key, quib_environment, read, stop, user_folder, wait_for
+from quib_e2e import (end_after_minimize, expect_opened, fail, find_window, press_key, quib_environment, read,
+                      recording_opener, stop, user_folder, wait_for)
 
 BOX_CAPTION = " Fatal Program Error"
 
@@ -77,28 +78,18 @@ def check_crash(quib, content, home):
 
 
 def check_help(quib, content, home):
-    bin_folder = os.path.join(home, "bin")
-    record = os.path.join(home, "xdg-open calls.txt")
-    os.makedirs(bin_folder)
-    opener = os.path.join(bin_folder, "xdg-open")
-    with open(opener, "w") as f:
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\nexit 0\n" % record)
-    os.chmod(opener, 0o755)
-    path = bin_folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
+    record, path = recording_opener(home)
     program, log_path = start_game(quib, content, home, {"PATH": path})
     try:
         window = press_key("F1", log_path)
-        expected = os.path.join(content, "help.html") + "\n"
-        if not wait_for(lambda: read(record) != "", 20):
-            fail("xdg-open was not called", read(log_path))
-        if read(record) != expected:
-            fail("xdg-open got %r, not %r" % (read(record), expected))
+        expected = os.path.join(content, "help.html")
+        expect_opened(record, expected, log_path)
         code = end_after_minimize(program, window)
     finally:
         stop(program)
     if code != 0:
         fail("quib ended with %d after the help page" % code, read(log_path))
-    print("F1 handed xdg-open", expected.strip())
+    print("F1 handed xdg-open", expected)
 
 
 def main():

@@ -19,8 +19,8 @@ import tempfile
 import threading
 import time
 
-from quib_e2e import (end_after_minimize, fail, find_window, press_key, quib_environment, read, stop,
-                      user_folder, wait_for)
+from quib_e2e import (end_after_minimize, expect_opened, fail, find_window, press_key, quib_environment, read,
+                      recording_opener, stop, user_folder, wait_for)
 
 
 class RecordingServer:
@@ -54,18 +54,6 @@ class RecordingServer:
         self.server.server_close()
 
 
-def recording_opener(home):
-    """An xdg-open that writes each argument as a line of the record; PATH with it first."""
-    bin_folder = os.path.join(home, "bin")
-    record = os.path.join(home, "xdg-open calls.txt")
-    os.makedirs(bin_folder)
-    opener = os.path.join(bin_folder, "xdg-open")
-    with open(opener, "w") as f:
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\nexit 0\n" % record)
-    os.chmod(opener, 0o755)
-    return record, bin_folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
-
-
 def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True, timeout=20)
 
@@ -79,6 +67,14 @@ def click(window, x, y):
 def focus(window):
     xdotool("windowfocus", window)
     time.sleep(0.5)
+
+
+def focus_new_window(name, log_path, after):
+    """Focuses the window of that name, which appears after the action; fails without it."""
+    found = find_window("^%s$" % name, 20)
+    if found is None:
+        fail("no \"%s\" window %s" % (name, after), read(log_path))
+    focus(found)
 
 
 def open_players_screen(quib, content, home, server):
@@ -109,22 +105,16 @@ def check_stats(quib, content, home, server):
     program, window, log_path, record = open_players_screen(quib, content, home, server)
     try:
         click(window, 450, 370)
-        box = find_window("^Statistics$", 20)
-        if box is None:
-            fail("no \"Statistics\" box after the click", read(log_path))
-        focus(box)
+        focus_new_window("Statistics", log_path, "after the click")
         xdotool("key", "Return")
-        if not wait_for(lambda: read(record) != "", 20):
-            fail("xdg-open was not called", read(log_path))
-        expected = "http://%s/stats.asp?pid=qv\n" % server.host
-        if read(record) != expected:
-            fail("xdg-open got %r, not %r" % (read(record), expected))
+        expected = "http://%s/stats.asp?pid=qv" % server.host
+        expect_opened(record, expected, log_path)
         code = end_after_minimize(program, window)
     finally:
         stop(program)
     if code != 0:
         fail("quib ended with %d after the statistics page" % code, read(log_path))
-    print("the statistics button handed xdg-open", expected.strip())
+    print("the statistics button handed xdg-open", expected)
 
 
 def check_tell_a_friend(quib, content, home, server):
@@ -133,10 +123,7 @@ def check_tell_a_friend(quib, content, home, server):
     program, window, log_path, _ = open_players_screen(quib, content, home, server)
     try:
         click(window, 450, 420)
-        dialog = find_window("^Tell a friend$", 20)
-        if dialog is None:
-            fail("no \"Tell a friend\" window after the click", read(log_path))
-        focus(dialog)
+        focus_new_window("Tell a friend", log_path, "after the click")
         # From the dialog itself: the two sender fields, then the friend's name.
         xdotool("key", "--delay", "50", "Tab", "Tab", "Tab")
         xdotool("type", "--delay", "30", "Zoe Lee")
@@ -144,10 +131,7 @@ def check_tell_a_friend(quib, content, home, server):
         xdotool("type", "--delay", "30", "zoe@example.com")
         # Tab to Send and press it with space: Return would cancel.
         xdotool("key", "--delay", "50", "Tab", "space")
-        note = find_window("^Note$", 20)
-        if note is None:
-            fail("no \"Note\" box after Send", read(log_path))
-        focus(note)
+        focus_new_window("Note", log_path, "after Send")
         xdotool("key", "Return")
         sent = lambda: [target for target in server.requests if target.startswith("/taf")]
         if not wait_for(lambda: sent() != [], 20):
