@@ -57,7 +57,8 @@ constexpr int MEDIUM_BUTTON = 1;
 constexpr int LARGE_BUTTON = 2;
 constexpr int TELL_A_FRIEND_PRODUCT = 17;
 constexpr float DIVIDER_SPEED = 200.0f; // design pixels per second
-constexpr uint32_t IMAGE_KEY = 0xFF00FF;
+// The large trophies are drawn keyed on black, as the small ones are.
+constexpr uint32_t TROPHY_KEY = 0;
 
 const char* text(int n) {
     return languageTable.text(n).cStr();
@@ -341,7 +342,7 @@ void drawTrophy(int grade) {
     }
     Bitmap* image = nullptr;
     if (getImage(IMAGES[grade - TROPHY_GOLD], &image)) {
-        screenBitmap.blitKeyed(*image, scaleX(X0) - renderWidth / 160 - image->width, scaleY(370), IMAGE_KEY);
+        screenBitmap.blitKeyed(*image, scaleX(X0) - renderWidth / 160 - image->width, scaleY(370), TROPHY_KEY);
     }
 }
 

@@ -8,7 +8,9 @@
 #include "frontend/state/DataFolder.h"
 #include "frontend/state/PlayerList.h"
 #include "frontend/state/PlayerProfile.h"
+#include "game/hud/Trophy.h"
 #include "graphics/Bitmap.h"
+#include "graphics/ImageLoader.h"
 #include "graphics/ScreenBitmaps.h"
 #include "platform/Net.h"
 #include "support/LocalHttpServer.h"
@@ -485,7 +487,18 @@ TEST_F(PlayersScreenTest, TheTextsWithLocalDatesAndTheSelectedLevelsResult) {
         EXPECT_EQ(layout.texts.back().y, a.screenHeight - a.fonts[3].lineHeight() - 2);
         EXPECT_EQ(layout.dividerRows,
                   (std::vector<int>{60 + L / 2, 60 + 6 * L - L / 2, 60 + 14 * L + L / 2}));
-        EXPECT_NE(layout.trophy, 0);
+        // Fast, but no 500-points item caught: silver, drawn keyed on black left of the text.
+        EXPECT_EQ(layout.trophy, TROPHY_SILVER);
+        Bitmap* silver = nullptr;
+        ASSERT_TRUE(getImage("gui\\trophy silver.bmp", &silver));
+        ASSERT_EQ(silver->getPixel(0, 0) & 0xFFFFFF, 0u) << "black around the trophy";
+        const int tx = 60 - 640 / 160 - silver->width;
+        const int cx = tx + silver->width / 2;
+        const int cy = 370 + silver->height / 2;
+        a.playersScreen(false);
+        const uint32_t withTrophy = screenBitmap.getPixel(cx, cy);
+        const uint32_t corner = screenBitmap.getPixel(tx, 370);
+        EXPECT_EQ(withTrophy & 0xFFFFFF, silver->getPixel(silver->width / 2, silver->height / 2) & 0xFFFFFF);
 
         // A date that cannot be formatted leaves its line out; the rest move up.
         profile.lastPlayed = SYSTEMTIME{};
@@ -498,6 +511,9 @@ TEST_F(PlayersScreenTest, TheTextsWithLocalDatesAndTheSelectedLevelsResult) {
         a.selectedLevel = 1;
         const PlayersScreenLayout next = playersScreenLayout(a, false);
         EXPECT_EQ(next.trophy, 0);
+        a.playersScreen(false);
+        EXPECT_NE(screenBitmap.getPixel(cx, cy), withTrophy);
+        EXPECT_EQ(screenBitmap.getPixel(tx, 370), corner) << "the black around the trophy is keyed out";
         EXPECT_TRUE(shows(a, "Status: " + lang(215)));
         EXPECT_FALSE(shows(a, "Score: 1234"));
     });
