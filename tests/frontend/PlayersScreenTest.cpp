@@ -438,9 +438,16 @@ TEST_F(PlayersScreenTest, APackageOrPlayerChangeByButtonChoosesTheNewLevelsReach
         click(a, PLAYERS_PREVIOUS_PACKAGE);
         EXPECT_EQ(a.selectedLevel, 1);
 
-        // A new player starts at the first level, whatever was chosen before.
+        // A new player starts at the first level, whatever was chosen before; going back to
+        // the first player chooses its level again.
         a.selectedLevel = 1;
         click(a, PLAYERS_NEW_PLAYER);
+        EXPECT_EQ(a.selectedLevel, 0);
+        click(a, PLAYERS_PREVIOUS_PLAYER);
+        ASSERT_EQ(gameSession.profile.currentPackage, 0);
+        EXPECT_EQ(currentPackageRecord()->nextLevel, 1);
+        EXPECT_EQ(a.selectedLevel, 1);
+        click(a, PLAYERS_NEXT_PLAYER);
         EXPECT_EQ(a.selectedLevel, 0);
     });
 }
