@@ -202,15 +202,20 @@ void viewStatistics(GameApp& app) {
     bool anyUnsent = false;
     for (int level = 0; record != nullptr && level < record->nextLevel && level < record->levelRecords.count;
          ++level) {
-        (record->levelRecords.at(level)->sent ? anySent : anyUnsent) = true;
+        if (record->levelRecords.at(level)->sent) {
+            anySent = true;
+        } else {
+            anyUnsent = true;
+        }
     }
     if (anyUnsent) {
         if (MessageBoxA(gameWindow, text(186), text(187), MB_STYLE_YESNO | MB_ICONQUESTION) == IDYES) {
             submitStats();
             return;
         }
-    } else if (MessageBoxA(gameWindow, text(190), text(191), MB_STYLE_OKCANCEL | MB_ICONINFORMATION) ==
-               IDCANCEL) {
+    } else if (MessageBoxA(gameWindow, text(190), text(191), MB_STYLE_OKCANCEL | MB_ICONINFORMATION) !=
+               IDOK) {
+        // Cancel, or a box that could not be shown.
         return;
     }
     app.requestMinimize();
@@ -342,7 +347,8 @@ void drawTrophy(int grade) {
     }
     Bitmap* image = nullptr;
     if (getImage(IMAGES[grade - TROPHY_GOLD], &image)) {
-        screenBitmap.blitKeyed(*image, scaleX(X0) - renderWidth / 160 - image->width, scaleY(370), TROPHY_KEY);
+        screenBitmap.blitKeyed(*image, scaleX(X0) - renderWidth / 160 - image->width, scaleY(370),
+                               TROPHY_KEY);
     }
 }
 
