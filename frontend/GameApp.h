@@ -130,7 +130,9 @@ public:
     // The keys of the option pages and of the players screen.
     void menuKey(int virtualKey);
     void playersKey(int virtualKey);
-    // Turns name editing on (the name is copied into nameEdit) or off.
+    // Turns name editing on (the name is copied into nameEdit) or off: the edited name keeps
+    // its letters, digits and spaces and renames the player, or, outside 4..16 characters,
+    // the error box shows and the name stays.
     void setNameEditing(bool on);
     // The option pages (Menus.cpp): the tree, the message-box queues, the button images and the
     // key names; false when an image of the GUI cannot be loaded.
@@ -141,8 +143,9 @@ public:
     void runMenuCommand(OptionsMenu* menu, int key, int page, const String& pageTitle, OptionsEntry* entry);
     // The title screen and, in its pause form, the option page over the frozen play screen.
     void drawTitleScreen(bool pauseForm);
-    // The players screen, drawing or taking a click (PlayersScreen.cpp).
-    void playersScreen(bool click);
+    // The players screen, drawing (false) or taking a left-button release (true); true when
+    // the click hit a button (PlayersScreen.cpp).
+    bool playersScreen(bool click);
     // The level-end and game-over buttons of the play screen (ScreenButtons.cpp).
     void drawLevelEndButtons();
     // A button at a point of the 640x480 design frame, scaled to back-buffer pixels.

@@ -84,18 +84,24 @@ int HotSpotList::imageHeight(int imageIndex) const {
     return image != nullptr ? image->height : 0;
 }
 
+void HotSpotList::drawButton(Bitmap* target, int imageIndex, BitmapFont& font, int x, int y,
+                             const char* caption) const {
+    const Bitmap* image = buttonImage(images, imageIndex);
+    if (image == nullptr)
+        return;
+    target->blitKeyed(*image, x, y, 0xFF00FF);
+    font.drawTextTo(target, x + image->width / 2,
+                    y + (image->height + font.lineGap() - font.lineHeight()) / 2, TEXT_CENTRE, caption);
+}
+
 void HotSpotList::draw(Bitmap* target, BitmapFont& font, int mouseX, int mouseY) const {
     font.style.textColour = 0;
     font.style.shadowColour = 0xC8C8C8;
     for (int i = 0; i < buttons.count; ++i) {
         const HotSpot& b = *buttons.at(i);
-        const Bitmap* image = buttonImage(images, b.imageIndex);
-        if (image == nullptr)
+        if (buttonImage(images, b.imageIndex) == nullptr)
             continue;
-        target->blitKeyed(*image, b.left, b.top, 0xFF00FF);
-        font.drawTextTo(target, b.left + image->width / 2,
-                        b.top + (image->height + font.lineGap() - font.lineHeight()) / 2, TEXT_CENTRE,
-                        b.caption.cStr());
+        drawButton(target, b.imageIndex, font, b.left, b.top, b.caption.cStr());
         if (b.enabled && b.left < mouseX && mouseX < b.right && b.top < mouseY && mouseY < b.bottom) {
             const uint32_t alphas[3] = {185, 115, 45};
             for (int inset = 1; inset <= 3; ++inset) {

@@ -39,6 +39,11 @@ public:
     void place(HotSpot& button) const;
     // The image's height, 0 for an index outside the list.
     int imageHeight(int imageIndex) const;
+    // The image keyed with 0xFF00FF at (x, y) and the caption centred on it in the font, at
+    // (x + width/2, y + (height + line gap - line height)/2); nothing for an image outside
+    // the list.
+    void drawButton(Bitmap* target, int imageIndex, BitmapFont& font, int x, int y,
+                    const char* caption) const;
     // Every button: its image, its caption, the hover frames under the mouse, the veil when
     // disabled. The font's colours are the buttons' while drawing and white text after.
     void draw(Bitmap* target, BitmapFont& font, int mouseX, int mouseY) const;

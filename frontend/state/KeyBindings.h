@@ -14,7 +14,11 @@ enum KeyAction : int {
     ACTION_LEFT = 1,
     ACTION_UP = 2, // held in play: faster play
     ACTION_RIGHT = 3,
-    ACTION_FAST = 7, // held in play: faster play
+    ACTION_LAUNCH = 4,     // the second launch key
+    ACTION_JUMP_LEFT = 5,  // the bat jumps to the left wall
+    ACTION_JUMP_RIGHT = 6, // the bat jumps to the right wall
+    ACTION_FAST = 7,       // held in play: faster play
+    ACTION_RETRY = 9,      // after a lost level: play it again
 };
 
 // The controls file's version and the most keys or flag words a file may hold.

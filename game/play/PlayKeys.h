@@ -13,6 +13,7 @@ extern uint8_t leftMouseHeld;
 extern uint8_t rightMouseHeld;
 
 // The play screen's key-down and key-up handling (launch, steering, the console and the
-// developer keys), called by the front end for every key off the title and pause screens.
-void onPlayKeyDown(int virtualKey);
-void onPlayKeyUp(int virtualKey);
+// developer keys), called by the front end for every key off the title and pause screens,
+// also in the editor (which reads its keys from the key-down table). Both answer false.
+bool onPlayKeyDown(int virtualKey);
+bool onPlayKeyUp(int virtualKey);

@@ -163,7 +163,11 @@ bool saucerAllowed() {
     return !(builtIn && record->nextLevel < 2);
 }
 
+} // namespace
+
 void launchSaucer() {
+    if (worldSaucer == nullptr)
+        return;
     FlyingSaucer& saucer = *worldSaucer;
     saucer.flying = 1;
     saucer.animation.prevX = saucer.animation.x;
@@ -175,6 +179,8 @@ void launchSaucer() {
     playSoundAt("FlyingSaucerSample.wav", -1.0f, true);
     showHintAtObject(0, 4, saucer, true);
 }
+
+namespace {
 
 void runSaucerTimer(float dt) {
     if (!saucerAllowed())

@@ -57,6 +57,9 @@ void requestLevelLoad();
 // started (and play at once when startPlayAfterLoad is set). False also when the level could
 // not be loaded: play has then been left for the title screen and the frame must end.
 bool runLevelLoad();
+// Sends the level's saucer (when there is one) on its flight from the right edge, its engine
+// sound looping, with the first-time hint at its place.
+void launchSaucer();
 // Ends a pause, or starts the three-second countdown when a ball is falling in the lower half
 // of the field.
 void resumeFromPause();

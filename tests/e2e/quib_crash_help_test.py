@@ -15,7 +15,8 @@ import sys
 import tempfile
 import time
 
-from quib_e2e import fail, find_window, press_key, quib_environment, read, stop, user_folder, wait_for
+from quib_e2e import (end_after_minimize, expect_opened, fail, find_window, press_key, quib_environment, read,
+                      recording_opener, stop, user_folder, wait_for)
 
 BOX_CAPTION = " Fatal Program Error"
 
@@ -77,37 +78,18 @@ def check_crash(quib, content, home):
 
 
 def check_help(quib, content, home):
-    bin_folder = os.path.join(home, "bin")
-    record = os.path.join(home, "xdg-open calls.txt")
-    os.makedirs(bin_folder)
-    opener = os.path.join(bin_folder, "xdg-open")
-    with open(opener, "w") as f:
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\nexit 0\n" % record)
-    os.chmod(opener, 0o755)
-    path = bin_folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
+    record, path = recording_opener(home)
     program, log_path = start_game(quib, content, home, {"PATH": path})
     try:
         window = press_key("F1", log_path)
-        expected = os.path.join(content, "help.html") + "\n"
-        if not wait_for(lambda: read(record) != "", 20):
-            fail("xdg-open was not called", read(log_path))
-        if read(record) != expected:
-            fail("xdg-open got %r, not %r" % (read(record), expected))
-        # The game has made way for the page and runs no frame until it is back in front, so
-        # the close request waits for that. Without a window manager nothing took the focus
-        # away: the window is unmapped and mapped again so that focusing it is a change.
-        program.send_signal(signal.SIGTERM)
-        time.sleep(0.5)
-        subprocess.run(["xdotool", "windowunmap", "--sync", window], timeout=10)
-        subprocess.run(["xdotool", "windowmap", "--sync", window], timeout=10)
-        time.sleep(0.3)
-        subprocess.run(["xdotool", "windowfocus", window], timeout=10)
-        code = program.wait(timeout=30)
+        expected = os.path.join(content, "help.html")
+        expect_opened(record, expected, log_path)
+        code = end_after_minimize(program, window)
     finally:
         stop(program)
     if code != 0:
         fail("quib ended with %d after the help page" % code, read(log_path))
-    print("F1 handed xdg-open", expected.strip())
+    print("F1 handed xdg-open", expected)
 
 
 def main():

@@ -1,8 +1,9 @@
 """What the whole-program tests of quib share: the environment of a run with its per-user
 folders in a scratch home, where the log lies, reading a file whole, waiting for a condition
-or a window, pressing a key on the game's window, killing a run left over, and failing with
-the log."""
+or a window, pressing a key on the game's window, a recording xdg-open, ending a game that
+has made way for another program, killing a run left over, and failing with the log."""
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -70,6 +71,41 @@ def press_key(key, log_path):
     time.sleep(0.5)
     subprocess.run(["xdotool", "key", key], check=True, timeout=10)
     return window
+
+
+def recording_opener(home):
+    """An xdg-open in the home's "bin" that writes each argument as a line of a record; the
+    record's path and a PATH with that folder first."""
+    bin_folder = os.path.join(home, "bin")
+    record = os.path.join(home, "xdg-open calls.txt")
+    os.makedirs(bin_folder)
+    opener = os.path.join(bin_folder, "xdg-open")
+    with open(opener, "w") as f:
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\nexit 0\n" % record)
+    os.chmod(opener, 0o755)
+    return record, bin_folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
+
+
+def expect_opened(record, name, log_path):
+    """Fails unless the recording xdg-open is called, within 20 s, with the name alone."""
+    if not wait_for(lambda: read(record) != "", 20):
+        fail("xdg-open was not called", read(log_path))
+    if read(record) != name + "\n":
+        fail("xdg-open got %r, not %r" % (read(record), name + "\n"))
+
+
+def end_after_minimize(program, window):
+    """Ends a game that has made way for another program (its window minimized) with a close
+    request; its exit code. It runs no frame until it is back in front, so the request waits
+    for that. Without a window manager nothing took the focus away: the window is unmapped
+    and mapped again so that focusing it is a change."""
+    program.send_signal(signal.SIGTERM)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "windowunmap", "--sync", window], timeout=10)
+    subprocess.run(["xdotool", "windowmap", "--sync", window], timeout=10)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "windowfocus", window], timeout=10)
+    return program.wait(timeout=30)
 
 
 def stop(program):

@@ -6,6 +6,7 @@
 #include "frontend/state/GameSession.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BitmapFont.h"
+#include "support/TestMessageBoxQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,39 @@ TEST_F(HotSpotListTest, HoverFramesAndTheDisabledVeil) {
     EXPECT_EQ(font.style.textColour, 0xFFFFFFu);
     EXPECT_EQ(font.style.shadow, 1);
     EXPECT_EQ(font.style.shadowColour, 0u);
+}
+
+TEST_F(HotSpotListTest, AButtonsCaptionIsCentredOnItsKeyedImage) {
+    // A font of 5-pixel glyphs 8 rows high with a line gap of 4: line height 12.
+    ASSERT_TRUE(testsupport::makeBlockFont(font, 5, 8, 0xFFFFFF));
+    font.setLineGap(4);
+    font.style.shadow = 0;
+    images[2].pixels[0] = 0xFF00FF;
+    list.drawButton(&target, 2, font, 10, 20, "I");
+    EXPECT_EQ(target.getPixel(10, 20) & 0xFFFFFF, 0x102030u) << "the keyed colour is left out";
+    // Ink rows: from y + (30 + 4 - 12) / 2, eight of them; ink columns around x + 40.
+    int top = -1;
+    int bottom = -1;
+    int left = -1;
+    int right = -1;
+    for (int y = 20; y < 50; ++y) {
+        for (int x = 10; x < 90; ++x) {
+            if ((target.getPixel(x, y) & 0xFFFFFF) != 0x404040u && !(x == 10 && y == 20)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                left = left < 0 || x < left ? x : left;
+                right = x > right ? x : right;
+            }
+        }
+    }
+    EXPECT_EQ(top, 20 + 11);
+    EXPECT_EQ(bottom - top + 1, 8);
+    EXPECT_EQ(right - left + 1, 5);
+    EXPECT_NEAR((left + right) / 2, 50, 1);
+    // An image outside the list draws nothing.
+    target.fill(0x102030);
+    list.drawButton(&target, 3, font, 10, 20, "I");
+    EXPECT_EQ(target.getPixel(12, 22) & 0xFFFFFF, 0x102030u);
 }
 
 class LevelEndButtonsTest : public gameapptest::GameAppRun {
