@@ -168,15 +168,16 @@ class Run:
     def wait(self, condition, seconds, what, interval=0.1):
         """Polls the condition until it holds; fails naming what was awaited. A game that has
         ended fails at once."""
+        answer = [False]
+
         def holds():
-            if self.program is not None and self.program.poll() is not None:
-                return True
-            return condition()
+            answer[0] = condition()
+            return answer[0] or (self.program is not None and self.program.poll() is not None)
 
         wait_for(holds, seconds, interval)
-        if self.program is not None and self.program.poll() is not None and not condition():
+        if not answer[0] and self.program is not None and self.program.poll() is not None:
             raise StepFailed("quib ended (exit code %d) while waiting for %s" % (self.program.returncode, what))
-        check(condition(), "timed out waiting for " + what)
+        check(answer[0], "timed out waiting for " + what)
 
     def wait_log(self, text, seconds=30):
         self.wait(lambda: text in self.log, seconds, "%r in the log" % text)
