@@ -55,23 +55,16 @@ void paintDraggedCells(LevelContainer& map) {
         forEachDraggedCell([&map](int x, int y) { map.setBrick(editorSelectedCode, x, y); });
 }
 
-// Each mirror walks only the placements there before it began: the ones it adds grow (and
-// may move) the array it walks.
-void mirrorVertically(LevelContainer& map) {
+// Vertically the placements below the horizontal axis get partners above it, horizontally
+// the ones left of the vertical axis get partners right of it. Only the placements there
+// before the mirror began are walked: the ones it adds grow (and may move) the array.
+void mirror(LevelContainer& map, bool vertically) {
     const int count = map.placements.count;
     for (int i = 0; i < count; ++i) {
         const BrickPlacement p = *map.placements.at(i);
-        if (p.y < MIRROR_Y)
+        if (vertically && p.y < MIRROR_Y)
             map.setBrick(p.code, p.x, MIRROR_Y_SUM - p.y);
-    }
-    map.modified = 1;
-}
-
-void mirrorHorizontally(LevelContainer& map) {
-    const int count = map.placements.count;
-    for (int i = 0; i < count; ++i) {
-        const BrickPlacement p = *map.placements.at(i);
-        if (p.x < MIRROR_X)
+        else if (!vertically && p.x < MIRROR_X)
             map.setBrick(p.code, MIRROR_X_SUM - p.x, p.y);
     }
     map.modified = 1;
@@ -114,10 +107,8 @@ ToolbarOutcome pressToolbar(LevelContainer& map, int button) {
         saveLevelFile();
         break;
     case BUTTON_MIRROR_VERTICAL:
-        mirrorVertically(map);
-        break;
     case BUTTON_MIRROR_HORIZONTAL:
-        mirrorHorizontally(map);
+        mirror(map, button == BUTTON_MIRROR_VERTICAL);
         break;
     case BUTTON_GRID:
         editorGridOn = editorGridOn ? 0 : 1;
