@@ -14,6 +14,7 @@
 #include "game/editor/EditorLayout.h"
 #include "game/editor/EditorMouse.h"
 #include "game/items/PowerItem.h"
+#include "game/items/PowerItemType.h"
 #include "game/play/GameMode.h"
 #include "game/play/KeyDownTable.h"
 #include "game/play/ObjectHints.h"
@@ -29,7 +30,9 @@
 #include "platform/Window.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <new>
+#include <utility>
 
 using namespace editorlayout;
 
@@ -163,10 +166,10 @@ void drawStatistics(const LevelContainer& map) {
         int count;
     } itemLines[] = {
         {461, allItems},
-        {462, items({4, 5})},
-        {463, items({12, 13, 14})},
-        {464, items({15, 16, 17})},
-        {465, items({18, 19, 20})},
+        {462, items({ITEM_RED_ENERGY, ITEM_BLUE_ENERGY})},
+        {463, items({ITEM_POINTS_100, ITEM_POINTS_200, ITEM_POINTS_500})},
+        {464, items({ITEM_ZAPPER, ITEM_GLUON, ITEM_LASER})},
+        {465, items({ITEM_ZAPPER_GEM, ITEM_GLUON_GEM, ITEM_LASER_GEM})},
     };
     for (const auto& itemLine : itemLines) {
         std::snprintf(line, sizeof line, text(itemLine.number), itemLine.count,
