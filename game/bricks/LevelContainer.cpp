@@ -55,7 +55,6 @@ void LevelContainer::setBrick(int code, int x, int y) {
         BrickPlacement& p = *placements.at(i);
         if (p.x == px && p.y == py) {
             p.code = static_cast<uint16_t>(code);
-            modified = 1;
             return;
         }
     }
@@ -65,6 +64,21 @@ void LevelContainer::setBrick(int code, int x, int y) {
     placement.code = static_cast<uint16_t>(code);
     if (placements.append(placement))
         modified = 1;
+}
+
+bool LevelContainer::removeBrick(int x, int y) {
+    const uint16_t px = static_cast<uint16_t>(x);
+    const uint16_t py = static_cast<uint16_t>(y);
+    for (int i = 0; i < placements.count; ++i) {
+        const BrickPlacement& p = *placements.at(i);
+        if (p.x == px && p.y == py) {
+            // Order matters: sequence bricks are numbered in placement order.
+            placements.removeAt(i, 1);
+            modified = 1;
+            return true;
+        }
+    }
+    return false;
 }
 
 void LevelContainer::clear() {

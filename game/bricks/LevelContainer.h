@@ -6,8 +6,8 @@
 #include "framework/DynArray.h"
 #include "game/bricks/Brick.h"
 #include "game/bricks/BrickCodeTable.h"
-#include "game/world/GameObject.h"
 #include "game/bricks/LevelFileImage.h"
+#include "game/world/GameObject.h"
 
 #include <cstdint>
 
@@ -22,9 +22,13 @@ public:
 
     // Sets template i to code i for every code 0..79.
     void setTemplateCodes();
-    // Replaces the code of the placement at exactly (x, y), or appends a new placement; an
-    // append that cannot grow the array drops the placement.
+    // Replaces the code of the placement at exactly (x, y), or appends a new placement and
+    // marks the map modified; an append that cannot grow the array drops the placement.
+    // Replacing a code leaves modified as it was.
     void setBrick(int code, int x, int y);
+    // Removes the placement at exactly (x, y), keeping the order of the others, and marks
+    // the map modified; false (nothing changed) when no placement is there.
+    bool removeBrick(int x, int y);
     // Frees the placements, zeroes the counts and marks the map modified.
     void clear();
     // The BrickType of the template of placement index's code; -1 for an index out of range.

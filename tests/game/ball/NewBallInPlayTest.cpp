@@ -1,8 +1,8 @@
 // Balls bought with energy on real levels: a package of the first two built Demo levels is
 // played through the play step with the mouse's launch button. The first bought ball is let
 // fall past the bat and lost, the next one is bought with a click, hovers under the tanks'
-// bolts and drops; the last few bricks are blasted; the level-end button goes on to the next
-// level, and after the package's last level into the ending.
+// bolts and drops; the last few bricks are blasted; the launch key goes on to the next level,
+// and after the package's last level into the ending.
 #include "LevelFlowTestWorld.h"
 
 #include "frontend/state/MouseState.h"
@@ -215,8 +215,9 @@ TEST_F(NewBallInPlay, BuysBallsWithClicksBlastsTheLastBricksAndPlaysThePackageTo
         EXPECT_TRUE(lastByBlaster);
         EXPECT_EQ(pkg().nextLevel, level + 1);
 
-        // The level-end screen's button, which the front end hands to the action button.
-        onActionButton();
+        // The space bar, a launch key, pressed on the level-end screen goes on.
+        onPlayKeyDown(VK_SPACE);
+        onPlayKeyUp(VK_SPACE);
         if (level == 0) {
             EXPECT_EQ(levelLoadState, LOAD_REQUESTED);
             for (int i = 0; i < 10 && levelLoadState != LOAD_IDLE; ++i)

@@ -6,8 +6,8 @@
 #include "frontend/state/GameSession.h"
 #include "game/bricks/Brick.h"
 #include "game/bricks/LevelFile.h"
-#include "game/play/LevelStart.h"
 #include "game/items/PowerItemType.h"
+#include "game/play/LevelStart.h"
 #include "game/world/WorldList.h"
 #include "graphics/ScreenBitmaps.h"
 
@@ -65,6 +65,27 @@ TEST_F(LevelContainerTest, MapReplacesAtAPositionAndClears) {
     EXPECT_EQ(container->itemCounts[3], 0);
     EXPECT_EQ(container->modified, 1);
     EXPECT_EQ(container->placements.growBy, 16);
+}
+
+TEST_F(LevelContainerTest, ReplacingACodeLeavesModifiedAndRemovingKeepsTheOrder) {
+    for (int i = 0; i < 4; ++i)
+        container->setBrick(10 + i, 100 + 25 * i, 200);
+    container->modified = 0;
+    container->setBrick(30, 125, 200);
+    EXPECT_EQ(container->modified, 0);
+    EXPECT_FALSE(container->removeBrick(125, 214));
+    EXPECT_EQ(container->modified, 0);
+    EXPECT_TRUE(container->removeBrick(125, 200));
+    EXPECT_EQ(container->modified, 1);
+    ASSERT_EQ(container->placements.count, 3);
+    EXPECT_EQ(container->placements.at(0)->code, 10);
+    EXPECT_EQ(container->placements.at(1)->code, 12);
+    EXPECT_EQ(container->placements.at(2)->code, 13);
+    EXPECT_TRUE(container->removeBrick(175, 200));
+    EXPECT_TRUE(container->removeBrick(100, 200));
+    EXPECT_TRUE(container->removeBrick(150, 200));
+    EXPECT_EQ(container->placements.count, 0);
+    EXPECT_FALSE(container->removeBrick(150, 200));
 }
 
 TEST_F(LevelContainerTest, BricksPopInOneAfterAnother) {
