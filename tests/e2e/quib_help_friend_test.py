@@ -4,7 +4,8 @@ for the page; back in front, the title answers keys again.
 Usage: quib_help_friend_test.py QUIB CONTENT_FOLDER OUTPUT_FOLDER"""
 import os
 
-from quib_window import MENU_ROWS, check, read, recording_opener, run_step
+from quib_e2e import recording_opener
+from quib_window import MENU_ROWS, check, read, run_step
 
 
 def show_help(run, record):
@@ -16,7 +17,7 @@ def show_help(run, record):
 
 
 def step(run):
-    path, record = recording_opener(run.home)
+    record, path = recording_opener(run.home)
     run.start({"PATH": path})
     show_help(run, record)
     title = run.frame(MENU_ROWS)

@@ -22,6 +22,16 @@ GAME_SIZE = (640, 480)
 MENU_ROWS = (96, 250, 544, 440)
 
 
+# The players screen's first question box and its No button.
+TOUR_NO = (388, 252)
+
+
+def is_box(frame):
+    """Whether the game's own question box is up: its light face across the middle."""
+    face = frame.crop(160, 232, 480, 244)
+    return face.count(lambda r, g, b: r > 200 and g > 220 and b > 230) > face.width * face.height // 2
+
+
 class StepFailed(Exception):
     pass
 
@@ -284,6 +294,49 @@ class Run:
         except subprocess.TimeoutExpired:
             raise StepFailed("quib did not end within %d s" % seconds)
 
+    def open_players_screen(self):
+        """From the title's first page: Play, and the players screen's first question (a tour
+        of the screen) answered No."""
+        self.key("Down", "Return")
+        self.wait_screen(is_box, 10, "the tour question on the players screen")
+        self.click(*TOUR_NO)
+        self.wait_screen(lambda f: not is_box(f), 10, "the players screen without its question")
+
+    def answer_box(self, caption, button, buttons=2):
+        """Clicks a button, counted from the left, of the message box with the caption (a
+        window of its own) that has so many buttons: they are the wide runs of another grey
+        than the box's on a row of its lower half."""
+        ids = []
+
+        def found():
+            ids[:] = self.xdotool("search", "--name", "^%s$" % caption).stdout.split()
+            return bool(ids)
+
+        self.wait(found, 10, "the box %r" % caption, 0.2)
+        geometry = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", ids[0]).stdout.splitlines():
+            name, _, value = line.partition("=")
+            geometry[name] = int(value) if value.isdigit() else 0
+        x, y, w, h = geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]
+        box = read_frame_buffer(self.server.screen_file, (x, y, x + w, y + h))
+        face = box.pixel(2, 2)
+        for row in range(h - 4, h // 2, -1):
+            runs, start = [], None
+            for column in range(w):
+                other = box.pixel(column, row) != face
+                if other and start is None:
+                    start = column
+                elif not other and start is not None:
+                    if column - start >= 40:
+                        runs.append((start + column) // 2)
+                    start = None
+            if len(runs) == buttons:
+                self.xdotool("mousemove", x + runs[button], y + row)
+                time.sleep(0.15)
+                self.xdotool("click", 1)
+                return
+        raise StepFailed("no button %d on the box %r" % (button, caption))
+
     def quit_from_title(self):
         """Esc on the title's first page ends the game; its exit code."""
         self.key("Escape")
@@ -306,18 +359,6 @@ class Run:
                 shutil.copy(self.data_file(name), os.path.join(self.output, name))
         if os.path.exists(os.path.join(self.home, "stderr.txt")):
             shutil.copy(os.path.join(self.home, "stderr.txt"), os.path.join(self.output, "stderr.txt"))
-
-
-def recording_opener(home):
-    """An xdg-open first on PATH that writes each argument to a file; (PATH, the file)."""
-    folder = os.path.join(home, "bin")
-    record = os.path.join(home, "xdg-open calls.txt")
-    os.makedirs(folder, exist_ok=True)
-    opener = os.path.join(folder, "xdg-open")
-    with open(opener, "w") as f:
-        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\n' \"$a\" >> '%s'; done\nexit 0\n" % record)
-    os.chmod(opener, 0o755)
-    return folder + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"), record
 
 
 def run_step(step):
