@@ -152,7 +152,9 @@ class Run:
     def __init__(self, quib, content, output, server, home):
         self.quib, self.content, self.output = quib, content, output
         self.server, self.home = server, home
-        self.env_extra = {"DISPLAY": server.display}
+        # The maker's hosts are a closed port of this machine: nothing leaves it.
+        self.env_extra = {"DISPLAY": server.display, "QUIB_WEB_HOST": "127.0.0.1:1",
+                          "QUIB_STATS_HOST": "127.0.0.1:1"}
         self.program = None
         self.window = None
         self.origin = (0, 0)
@@ -220,6 +222,17 @@ class Run:
         self.xdotool("mousemove", 0, 0)
         self.wait_steady(20, "the title screen", MENU_ROWS)
 
+    def find_window(self, name, what, seconds=20):
+        """The first window whose name matches; fails naming what was awaited."""
+        ids = []
+
+        def found():
+            ids[:] = self.xdotool("search", "--onlyvisible", "--name", name).stdout.split()
+            return bool(ids)
+
+        self.wait(found, seconds, what, 0.2)
+        return ids[0]
+
     def geometry(self):
         """(x, y, width, height) of the game window on the screen, or None."""
         found = {}
@@ -240,8 +253,11 @@ class Run:
         window is unmapped and mapped again so that focusing it is a change."""
         self.xdotool("windowunmap", "--sync", self.window)
         self.xdotool("windowmap", "--sync", self.window)
+        time.sleep(0.3)
         self.focus()
-        self.wait(lambda: self.geometry() is not None, 10, "the window back")
+        # A window mapped again is white until the game draws into it.
+        self.wait_screen(lambda f: f.count(lambda r, g, b: r + g + b == 765) < f.width * f.height // 2, 10,
+                         "the game to draw again", (0, 0, 64, 64))
 
     def key(self, *keys, delay=90):
         """Presses the keys one after the other on the game's window."""
@@ -306,15 +322,9 @@ class Run:
         """Clicks a button, counted from the left, of the message box with the caption (a
         window of its own) that has so many buttons: they are the wide runs of another grey
         than the box's on a row of its lower half."""
-        ids = []
-
-        def found():
-            ids[:] = self.xdotool("search", "--name", "^%s$" % caption).stdout.split()
-            return bool(ids)
-
-        self.wait(found, 10, "the box %r" % caption, 0.2)
+        box = self.find_window("^%s$" % caption, "the box %r" % caption)
         geometry = {}
-        for line in self.xdotool("getwindowgeometry", "--shell", ids[0]).stdout.splitlines():
+        for line in self.xdotool("getwindowgeometry", "--shell", box).stdout.splitlines():
             name, _, value = line.partition("=")
             geometry[name] = int(value) if value.isdigit() else 0
         x, y, w, h = geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]
