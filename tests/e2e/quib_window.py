@@ -22,14 +22,33 @@ GAME_SIZE = (640, 480)
 MENU_ROWS = (96, 250, 544, 440)
 
 
-# The players screen's first question box and its No button.
+# The players screen's first question box and its No button; its Play button.
 TOUR_NO = (388, 252)
+PLAY_BUTTON = (509, 325)
+# The row through the buttons of the game's own question boxes.
+BOX_BUTTON_ROW = 252
 
 
 def is_box(frame):
     """Whether the game's own question box is up: its light face across the middle."""
     face = frame.crop(160, 232, 480, 244)
     return face.count(lambda r, g, b: r > 200 and g > 220 and b > 230) > face.width * face.height // 2
+
+
+def box_buttons(frame):
+    """The middles of the buttons on a question box of the game's, left to right: runs of
+    other colours than the box's light face along the button row."""
+    runs, start = [], None
+    for x in range(100, 541):
+        r, g, b = frame.pixel(x, BOX_BUTTON_ROW)
+        other = not (r > 200 and g > 220 and b > 230)
+        if other and start is None:
+            start = x
+        elif not other and start is not None:
+            if x - start >= 40:
+                runs.append((start + x) // 2)
+            start = None
+    return runs
 
 
 class StepFailed(Exception):
@@ -317,6 +336,48 @@ class Run:
         self.wait_screen(is_box, 10, "the tour question on the players screen")
         self.click(*TOUR_NO)
         self.wait_screen(lambda f: not is_box(f), 10, "the players screen without its question")
+
+    # Play.
+    def levels_started(self):
+        """How many levels the log says were set up so far (each level start logs its
+        particle systems' set-up)."""
+        return self.log.count("Init particle systems in")
+
+    def enter_level(self):
+        """From the title's first page: the players screen's Play button; the level is set up."""
+        before = self.levels_started()
+        self.open_players_screen()
+        self.click(*PLAY_BUTTON)
+        self.wait(lambda: self.levels_started() > before, 30, "the level to be set up")
+
+    def dismiss_boxes(self, seconds=3.0):
+        """Answers the game's own questions (first-time tours and notes) with their right-hand
+        button until none has come for the given time."""
+        quiet_since = time.time()
+        while time.time() - quiet_since < seconds:
+            frame = self.frame()
+            if not is_box(frame):
+                time.sleep(0.2)
+                continue
+            buttons = box_buttons(frame)
+            check(buttons, "a question box without buttons")
+            self.click(buttons[-1], BOX_BUTTON_ROW)
+            self.wait_screen(lambda f: f.pixel(buttons[-1], BOX_BUTTON_ROW) != frame.pixel(buttons[-1], BOX_BUTTON_ROW)
+                             or not is_box(f), 5, "the box to be answered")
+            quiet_since = time.time()
+        self.move(320, 240)
+
+    def start_play(self):
+        """The launch key starts play on a level set up; the questions that follow are answered."""
+        self.key("Return")
+        self.dismiss_boxes()
+
+    def console(self, word):
+        """Ctrl+Shift+F12 opens the developer console, the word and Enter run it, and Ctrl+Shift+F12
+        closes it again."""
+        self.key("ctrl+shift+F12")
+        self.key(*list(word))
+        self.key("Return", "ctrl+shift+F12")
 
     def answer_box(self, caption, button, buttons=2):
         """Clicks a button, counted from the left, of the message box with the caption (a
