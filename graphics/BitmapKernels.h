@@ -304,10 +304,12 @@ template <bool SkipZero> struct AddOp {
     uint32_t operator()(uint32_t d, uint32_t s) const { return SkipZero && s == 0 ? d : addSaturated(d, s); }
 #if QUIB_BITMAP_SSE2
     Vec operator()(Vec d, Vec s) const {
-        const Vec r = _mm_and_si128(_mm_adds_epu8(d, s), splat(0x00FFFFFFu));
+        // A zero source adds nothing, so only the top byte needs keeping: the mask keeps all
+        // of d's bits where s is 0 and drops bits 24-31 elsewhere.
+        Vec keep = splat(0x00FFFFFFu);
         if constexpr (SkipZero)
-            return select(_mm_cmpeq_epi32(s, _mm_setzero_si128()), d, r);
-        return r;
+            keep = _mm_or_si128(keep, _mm_cmpeq_epi32(s, _mm_setzero_si128()));
+        return _mm_and_si128(_mm_adds_epu8(d, s), keep);
     }
 #endif
 };
