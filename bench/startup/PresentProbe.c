@@ -100,7 +100,8 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     uint64_t image = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) {
         uint8_t* pixels = malloc((size_t)w * h * 4);
-        if (pixels != NULL && SDL_RenderReadPixels(renderer, NULL, SDL_PIXELFORMAT_RGB888, pixels, w * 4) == 0) {
+        if (pixels != NULL &&
+            SDL_RenderReadPixels(renderer, NULL, SDL_PIXELFORMAT_RGB888, pixels, w * 4) == 0) {
             image = hashRows(pixels, w * 4, h, w * 4);
         }
         free(pixels);

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
+    SDL_Window* window =
+        SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
     SDL_Surface* surface = window != NULL ? SDL_GetWindowSurface(window) : NULL;
     if (surface == NULL) {
         fprintf(stderr, "no window surface: %s\n", SDL_GetError());
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const char* start = getenv("PROBE_START_NS");
-    const double ms = ((double)now.tv_sec * 1e9 + (double)now.tv_nsec - (start != NULL ? strtod(start, NULL) : 0)) / 1e6;
+    const double ms =
+        ((double)now.tv_sec * 1e9 + (double)now.tv_nsec - (start != NULL ? strtod(start, NULL) : 0)) / 1e6;
     long kb = -1;
     char line[256];
     FILE* f = fopen("/proc/self/status", "r");
