@@ -176,11 +176,15 @@ template <bool Simd, class Op> inline void combineRow(uint32_t* d, const uint32_
     int i = 0;
 #if QUIB_BITMAP_SSE2
     if constexpr (Simd) {
-        for (; i + 8 <= n; i += 8) {
-            const Vec r0 = op(load(d + i), load(s + i));
-            const Vec r1 = op(load(d + i + 4), load(s + i + 4));
-            store(d + i, r0);
-            store(d + i + 4, r1);
+        // Sixteen pixels a step, every load before any store: the source row may be the
+        // destination row itself.
+        for (; i + 16 <= n; i += 16) {
+            const Vec s0 = load(s + i), s1 = load(s + i + 4), s2 = load(s + i + 8), s3 = load(s + i + 12);
+            const Vec d0 = load(d + i), d1 = load(d + i + 4), d2 = load(d + i + 8), d3 = load(d + i + 12);
+            store(d + i, op(d0, s0));
+            store(d + i + 4, op(d1, s1));
+            store(d + i + 8, op(d2, s2));
+            store(d + i + 12, op(d3, s3));
         }
         for (; i + 4 <= n; i += 4)
             store(d + i, op(load(d + i), load(s + i)));

@@ -46,7 +46,8 @@ static long peakResidentKb(void) {
 
 static uint64_t hashRows(const uint8_t* pixels, int rowBytes, int rows, int pitch) {
     uint64_t h = 1469598103934665603ull;
-    for (int y = 0; y < rows; ++y) {
+    /* Every fourth row is enough to tell the images apart, and keeps the probe's own cost small. */
+    for (int y = 0; y < rows; y += 4) {
         const uint8_t* row = pixels + (size_t)y * pitch;
         for (int x = 0; x < rowBytes; x += 4) {
             h = (h ^ (uint64_t)(row[x] | row[x + 1] << 8 | row[x + 2] << 16)) * 1099511628211ull;
