@@ -193,6 +193,18 @@ template <void (*Start)()> void framesOf(benchmark::State& state) {
         timeFrame(state, times, playFrame);
     }
     times.report(state);
+    // What the last scene held at its end.
+    int bricks = 0, balls = 0, shots = 0;
+    for (const GameObject* o = worldHead; o != nullptr; o = o->next) {
+        bricks += o->kind == OBJ_BRICK ? 1 : 0;
+        balls += o->kind == OBJ_BALL ? 1 : 0;
+        shots += o->kind == OBJ_SHOT ? 1 : 0;
+    }
+    state.counters["bricks"] = bricks;
+    state.counters["balls"] = balls;
+    state.counters["shots"] = shots;
+    state.counters["arcs"] = arcList.count;
+    state.counters["particles"] = effectParticles.particles.count + liquidParticles.particles.count;
     deleteAllObjects();
     gameMode = MODE_MENU;
 }
