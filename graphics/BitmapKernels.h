@@ -284,10 +284,36 @@ struct MaskedOp {
 // The mask is the source: m != 0: d = blend(d, colour, m & 0xFF).
 struct TintedOp {
     uint32_t colour;
-    uint32_t operator()(uint32_t d, uint32_t m) const { return m == 0 ? d : blend(d, colour, m & 0xFFu); }
 #if QUIB_BITMAP_SSE2
+    Vec colourLanes; // the colour's channels in 16-bit lanes, for two pixels
+    explicit TintedOp(uint32_t c)
+        : colour(c), colourLanes(_mm_unpacklo_epi8(splat(c), _mm_setzero_si128())) {}
+#else
+    explicit TintedOp(uint32_t c) : colour(c) {}
+#endif
+    uint32_t operator()(uint32_t d, uint32_t m) const {
+        return m == 0 ? d : blend(d, colour, m & 0xFFu);
+    }
+#if QUIB_BITMAP_SSE2
+    // Each pixel's weight, its mask's low byte, copied into the four 16-bit lanes of the pixel.
+    static Vec weights(Vec maskLanes) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(maskLanes, 0), 0);
+    }
     Vec operator()(Vec d, Vec m) const {
-        return select(_mm_cmpeq_epi32(m, _mm_setzero_si128()), d, blendByMask(d, splat(colour), m));
+        const Vec zero = _mm_setzero_si128();
+        const Vec k256 = _mm_set1_epi16(256);
+        const Vec wLo = weights(_mm_unpacklo_epi8(m, zero));
+        const Vec wHi = weights(_mm_unpackhi_epi8(m, zero));
+        const Vec lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(k256, wLo)),
+                          _mm_mullo_epi16(colourLanes, wLo)),
+            8);
+        const Vec hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(k256, wHi)),
+                          _mm_mullo_epi16(colourLanes, wHi)),
+            8);
+        const Vec r = _mm_and_si128(_mm_packus_epi16(lo, hi), splat(0x00FFFFFFu));
+        return select(_mm_cmpeq_epi32(m, zero), d, r);
     }
 #endif
 };
