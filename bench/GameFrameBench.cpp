@@ -64,17 +64,31 @@ GameApp* app = nullptr;
 // The frame times of one benchmark run, for the median and the 99th percentile.
 struct FrameTimes {
     std::vector<double> seconds;
-    void report(benchmark::State& state) {
+    double at(double q) {
         if (seconds.empty())
-            return;
+            return 0;
         std::sort(seconds.begin(), seconds.end());
-        const auto at = [&](double q) {
-            return seconds[std::min(seconds.size() - 1, static_cast<std::size_t>(q * seconds.size()))] * 1e6;
-        };
-        state.counters["median_us"] = at(0.5);
-        state.counters["p99_us"] = at(0.99);
+        return seconds[std::min(seconds.size() - 1, static_cast<std::size_t>(q * seconds.size()))] * 1e6;
     }
 };
+
+// The counters of every benchmark here (the CSV report wants the same ones in each run): the
+// frame times' median and 99th percentile, and what the world held at the end.
+void report(benchmark::State& state, FrameTimes& times) {
+    state.counters["median_us"] = times.at(0.5);
+    state.counters["p99_us"] = times.at(0.99);
+    int bricks = 0, balls = 0, shots = 0;
+    for (const GameObject* o = worldHead; o != nullptr; o = o->next) {
+        bricks += o->kind == OBJ_BRICK ? 1 : 0;
+        balls += o->kind == OBJ_BALL ? 1 : 0;
+        shots += o->kind == OBJ_SHOT ? 1 : 0;
+    }
+    state.counters["bricks"] = bricks;
+    state.counters["balls"] = balls;
+    state.counters["shots"] = shots;
+    state.counters["arcs"] = arcList.count;
+    state.counters["particles"] = effectParticles.particles.count + liquidParticles.particles.count;
+}
 
 // Times one call of frame as the iteration's time.
 template <typename Frame> void timeFrame(benchmark::State& state, FrameTimes& times, Frame&& frame) {
@@ -192,19 +206,7 @@ template <void (*Start)()> void framesOf(benchmark::State& state) {
             Start();
         timeFrame(state, times, playFrame);
     }
-    times.report(state);
-    // What the last scene held at its end.
-    int bricks = 0, balls = 0, shots = 0;
-    for (const GameObject* o = worldHead; o != nullptr; o = o->next) {
-        bricks += o->kind == OBJ_BRICK ? 1 : 0;
-        balls += o->kind == OBJ_BALL ? 1 : 0;
-        shots += o->kind == OBJ_SHOT ? 1 : 0;
-    }
-    state.counters["bricks"] = bricks;
-    state.counters["balls"] = balls;
-    state.counters["shots"] = shots;
-    state.counters["arcs"] = arcList.count;
-    state.counters["particles"] = effectParticles.particles.count + liquidParticles.particles.count;
+    report(state, times);
     deleteAllObjects();
     gameMode = MODE_MENU;
 }
@@ -214,7 +216,7 @@ void titleFrame(benchmark::State& state) {
     app->drawTitleScreen(false); // the first frame loads the title's images
     for (auto _ : state)
         timeFrame(state, times, [] { app->drawTitleScreen(false); });
-    times.report(state);
+    report(state, times);
 }
 
 // A level of 500 placements built into the world list (the level's own load has read them).
@@ -228,6 +230,8 @@ void levelLoad(benchmark::State& state) {
         removeBricks();
         state.ResumeTiming();
     }
+    FrameTimes none;
+    report(state, none);
     deleteAllObjects();
     gameMode = MODE_MENU;
 }
