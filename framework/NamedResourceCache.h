@@ -14,6 +14,9 @@
 #include "platform/Win32Types.h"
 
 #include <cstring>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 template <typename T> class NamedResourceCache {
 public:
@@ -44,7 +47,7 @@ public:
         }
         {
             platform::ScopedLock hold(lock);
-            int i = indexOfName(names, name);
+            int i = indexOfLoaded(name);
             if (i >= 0) {
                 if (out != nullptr) {
                     *out = *objects.at(i);
@@ -95,13 +98,14 @@ public:
             return E_POINTER;
         }
         platform::ScopedLock hold(lock);
-        int i = object != T{} ? objects.indexOf(object) : indexOfName(names, name);
+        int i = object != T{} ? objects.indexOf(object) : indexOfLoaded(name);
         if (i < 0) {
             return 1;
         }
         loader->release(*names.at(i), *objects.at(i));
         objects.removeAt(i, 1);
         names.removeAt(i, 1);
+        positions.clear(); // the later entries moved down
         return 0;
     }
 
@@ -123,6 +127,33 @@ public:
     platform::RecursiveLock lock;
 
 private:
+    static std::size_t hashOf(const String& name) {
+        return std::hash<std::string_view>{}(std::string_view(name.data, size_t(name.length)));
+    }
+    static bool sameName(const String& a, const String& b) {
+        return a.length == b.length && (b.length == 0 || std::memcmp(a.data, b.data, size_t(b.length)) == 0);
+    }
+
+    // The position of a loaded name: through the hash index of the names (brought up to date
+    // first), so that a level's hundreds of sprites each find their image at once rather than
+    // by a walk over every image loaded.
+    int indexOfLoaded(const String& name) {
+        if (positions.empty() || indexed > names.count) {
+            positions.clear();
+            indexed = 0;
+        }
+        for (; indexed < names.count; ++indexed)
+            positions.emplace(hashOf(*names.at(indexed)), indexed);
+        int found = -1;
+        const auto range = positions.equal_range(hashOf(name));
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second < names.count && sameName(*names.at(it->second), name) &&
+                (found < 0 || it->second < found))
+                found = it->second;
+        }
+        return found;
+    }
+
     static int indexOfName(const DynArray<String>& list, const String& name) {
         for (int i = 0; i < list.count; ++i) {
             const String& candidate = *list.at(i);
@@ -140,5 +171,10 @@ private:
         }
         objects.clear();
         names.clear();
+        positions.clear();
     }
+
+    // Hash of each name of names[0 .. indexed) to its position.
+    std::unordered_multimap<std::size_t, int> positions;
+    int indexed = 0;
 };

@@ -85,7 +85,7 @@ void Bitmap::blitMasked(const Bitmap& src, const Bitmap& mask, int x, int y) {
 
 void Bitmap::blitTintedRect(const Bitmap& mask, uint32_t colour, int sx, int sy, int w, int h, int dx,
                             int dy) {
-    combineRect(*this, mask, sx, sy, w, h, dx, dy, TintedOp{colour});
+    combineRect(*this, mask, sx, sy, w, h, dx, dy, TintedOp(colour));
 }
 
 void Bitmap::blitTinted(const Bitmap& mask, uint32_t colour, int x, int y) {

@@ -176,11 +176,15 @@ template <bool Simd, class Op> inline void combineRow(uint32_t* d, const uint32_
     int i = 0;
 #if QUIB_BITMAP_SSE2
     if constexpr (Simd) {
-        for (; i + 8 <= n; i += 8) {
-            const Vec r0 = op(load(d + i), load(s + i));
-            const Vec r1 = op(load(d + i + 4), load(s + i + 4));
-            store(d + i, r0);
-            store(d + i + 4, r1);
+        // Sixteen pixels a step, every load before any store: the source row may be the
+        // destination row itself.
+        for (; i + 16 <= n; i += 16) {
+            const Vec s0 = load(s + i), s1 = load(s + i + 4), s2 = load(s + i + 8), s3 = load(s + i + 12);
+            const Vec d0 = load(d + i), d1 = load(d + i + 4), d2 = load(d + i + 8), d3 = load(d + i + 12);
+            store(d + i, op(d0, s0));
+            store(d + i + 4, op(d1, s1));
+            store(d + i + 8, op(d2, s2));
+            store(d + i + 12, op(d3, s3));
         }
         for (; i + 4 <= n; i += 4)
             store(d + i, op(load(d + i), load(s + i)));
@@ -280,10 +284,36 @@ struct MaskedOp {
 // The mask is the source: m != 0: d = blend(d, colour, m & 0xFF).
 struct TintedOp {
     uint32_t colour;
-    uint32_t operator()(uint32_t d, uint32_t m) const { return m == 0 ? d : blend(d, colour, m & 0xFFu); }
 #if QUIB_BITMAP_SSE2
+    Vec colourLanes; // the colour's channels in 16-bit lanes, for two pixels
+    explicit TintedOp(uint32_t c)
+        : colour(c), colourLanes(_mm_unpacklo_epi8(splat(c), _mm_setzero_si128())) {}
+#else
+    explicit TintedOp(uint32_t c) : colour(c) {}
+#endif
+    uint32_t operator()(uint32_t d, uint32_t m) const {
+        return m == 0 ? d : blend(d, colour, m & 0xFFu);
+    }
+#if QUIB_BITMAP_SSE2
+    // Each pixel's weight, its mask's low byte, copied into the four 16-bit lanes of the pixel.
+    static Vec weights(Vec maskLanes) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(maskLanes, 0), 0);
+    }
     Vec operator()(Vec d, Vec m) const {
-        return select(_mm_cmpeq_epi32(m, _mm_setzero_si128()), d, blendByMask(d, splat(colour), m));
+        const Vec zero = _mm_setzero_si128();
+        const Vec k256 = _mm_set1_epi16(256);
+        const Vec wLo = weights(_mm_unpacklo_epi8(m, zero));
+        const Vec wHi = weights(_mm_unpackhi_epi8(m, zero));
+        const Vec lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(k256, wLo)),
+                          _mm_mullo_epi16(colourLanes, wLo)),
+            8);
+        const Vec hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(k256, wHi)),
+                          _mm_mullo_epi16(colourLanes, wHi)),
+            8);
+        const Vec r = _mm_and_si128(_mm_packus_epi16(lo, hi), splat(0x00FFFFFFu));
+        return select(_mm_cmpeq_epi32(m, zero), d, r);
     }
 #endif
 };
@@ -304,10 +334,12 @@ template <bool SkipZero> struct AddOp {
     uint32_t operator()(uint32_t d, uint32_t s) const { return SkipZero && s == 0 ? d : addSaturated(d, s); }
 #if QUIB_BITMAP_SSE2
     Vec operator()(Vec d, Vec s) const {
-        const Vec r = _mm_and_si128(_mm_adds_epu8(d, s), splat(0x00FFFFFFu));
+        // A zero source adds nothing, so only the top byte needs keeping: the mask keeps all
+        // of d's bits where s is 0 and drops bits 24-31 elsewhere.
+        Vec keep = splat(0x00FFFFFFu);
         if constexpr (SkipZero)
-            return select(_mm_cmpeq_epi32(s, _mm_setzero_si128()), d, r);
-        return r;
+            keep = _mm_or_si128(keep, _mm_cmpeq_epi32(s, _mm_setzero_si128()));
+        return _mm_and_si128(_mm_adds_epu8(d, s), keep);
     }
 #endif
 };

@@ -5,15 +5,21 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jerror.h>
 #include <jpeglib.h>
 
 #include "framework/Allocation.h"
+#include "graphics/Bitmap.h"
 #include "graphics/DecodedPixels.h"
 #include "platform/FileSystem.h"
 
@@ -36,15 +42,15 @@ void useErrorManager(jpeg_common_struct& cinfo, ErrorManager& error) {
     error.pub.error_exit = jumpBackOnError;
 }
 
-constexpr std::size_t SOURCE_BUFFER_SIZE = 4096;
-
-// The memory source, allocated from the decompressor's permanent pool.
+// The memory source, allocated from the decompressor's permanent pool. The library reads the
+// caller's bytes in place; the one buffer of its own holds the end marker put in when the data
+// runs out.
 struct MemorySource {
     jpeg_source_mgr pub;
     const uint8_t* data;
     std::size_t size;
     std::size_t position;
-    JOCTET buffer[SOURCE_BUFFER_SIZE];
+    JOCTET endMarker[2];
     boolean startOfFile;
 };
 
@@ -60,22 +66,22 @@ void initSource(j_decompress_ptr cinfo) {
 
 boolean fillInputBuffer(j_decompress_ptr cinfo) {
     MemorySource* src = memorySource(cinfo);
-    std::size_t count = std::min(SOURCE_BUFFER_SIZE, src->size - src->position);
+    const std::size_t count = src->size - src->position;
     if (count > 0) {
-        std::memcpy(src->buffer, src->data + src->position, count);
-        src->position += count;
+        src->pub.next_input_byte = src->data + src->position;
+        src->pub.bytes_in_buffer = count;
+        src->position = src->size;
     } else {
         if (src->startOfFile) {
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
         }
         // Data cut short: warn and end the image here; the library fills in the rest.
         WARNMS(cinfo, JWRN_JPEG_EOF);
-        src->buffer[0] = 0xFF;
-        src->buffer[1] = JPEG_EOI;
-        count = 2;
+        src->endMarker[0] = 0xFF;
+        src->endMarker[1] = JPEG_EOI;
+        src->pub.next_input_byte = src->endMarker;
+        src->pub.bytes_in_buffer = 2;
     }
-    src->pub.next_input_byte = src->buffer;
-    src->pub.bytes_in_buffer = count;
     src->startOfFile = FALSE;
     return TRUE;
 }
@@ -122,13 +128,54 @@ struct DecodeJob {
     uint32_t** outPixels;
     int* outWidth;
     int* outHeight;
+    uint32_t* pixels; // the output, once it exists
 };
+
+// The library's 32-bit output whose bytes in memory make our 0x00RRGGBB pixel once the pad
+// byte is cleared: B, G, R, pad on a little-endian machine.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr J_COLOR_SPACE PIXEL_COLOR_SPACE = JCS_EXT_XRGB;
+#else
+constexpr J_COLOR_SPACE PIXEL_COLOR_SPACE = JCS_EXT_BGRX;
+#endif
+
+// Copies count pixels from the library's rows to ours with the pad byte cleared (the library
+// sets it to 0xFF; our pixels have 0 there). An aligned destination is written past the cache,
+// as the library itself writes its aligned rows: the image is not read again while decoding.
+void copyClearingPadBytes(uint32_t* to, const uint32_t* from, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+    const bool aligned = (reinterpret_cast<std::uintptr_t>(to) & 15) == 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)), keep);
+        if (aligned) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), v);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        to[i] = from[i] & 0x00FFFFFFu;
+    }
+}
+
+// Rows handed to the library per read: at least the most it ever returns at once.
+constexpr int ROWS_PER_READ = 16;
 
 // Only trivially destructible locals here: a library error jumps back into this frame.
 HRESULT runDecode(DecodeJob& job) {
     j_decompress_ptr cinfo = &job.cinfo;
     useErrorManager(*reinterpret_cast<j_common_ptr>(cinfo), job.error);
     if (setjmp(job.error.jump)) {
+        // The rows not decoded are black.
+        if (job.pixels != nullptr) {
+            const std::size_t done = std::min<std::size_t>(cinfo->output_scanline, cinfo->output_height);
+            const std::size_t width = cinfo->output_width;
+            std::memset(job.pixels + done * width, 0,
+                        (cinfo->output_height - done) * width * sizeof(uint32_t));
+        }
         jpeg_destroy_decompress(cinfo);
         return E_FAIL;
     }
@@ -139,43 +186,54 @@ HRESULT runDecode(DecodeJob& job) {
         jpeg_destroy_decompress(cinfo);
         return E_FAIL;
     }
-    // Grey images stay one component and are spread to grey pixels below; everything else
-    // is asked for as RGB (the library refuses what it cannot convert).
-    if (cinfo->out_color_space != JCS_GRAYSCALE) {
-        cinfo->out_color_space = JCS_RGB;
-    }
+    // Decoded straight into the pixel rows, grey images as grey pixels (the library refuses
+    // what it cannot convert).
+    cinfo->out_color_space = PIXEL_COLOR_SPACE;
     jpeg_start_decompress(cinfo);
 
     const uint32_t width = cinfo->output_width;
     const uint32_t height = cinfo->output_height;
-    const int components = cinfo->output_components;
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                 width * static_cast<JDIMENSION>(components), 1);
-    uint32_t* pixels = allocateDecodedPixels(width, height);
+    // Not zero-filled: every row is written by the decode or cleared when it stops short.
+    uint32_t* pixels = Bitmap::allocatePixels(std::size_t{width} * height);
     if (pixels == nullptr) {
         jpeg_destroy_decompress(cinfo);
         return E_OUTOFMEMORY;
     }
+    job.pixels = pixels;
     *job.outPixels = pixels;
     *job.outWidth = static_cast<int>(width);
     *job.outHeight = static_cast<int>(height);
 
+    // The library writes a few rows at a time into scratch rows that stay in the cache; they
+    // start off 16-byte alignment so that it stores them plainly rather than past the cache.
+    const std::size_t scratchRow = std::size_t{width} + 4;
+    auto* scratch = static_cast<uint32_t*>(
+        (*cinfo->mem->alloc_large)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                   (scratchRow * ROWS_PER_READ + 8) * sizeof(uint32_t)));
+    uint32_t* firstScratchRow = scratch + (4 - (reinterpret_cast<std::uintptr_t>(scratch) / 4) % 4) % 4 + 1;
+    JSAMPROW rows[ROWS_PER_READ];
+    for (int i = 0; i < ROWS_PER_READ; ++i) {
+        rows[i] = reinterpret_cast<JSAMPROW>(firstScratchRow + static_cast<std::size_t>(i) * scratchRow);
+    }
     while (cinfo->output_scanline < height) {
-        uint32_t* dst = pixels + std::size_t{cinfo->output_scanline} * width;
-        if (jpeg_read_scanlines(cinfo, row, 1) != 1) {
+        const uint32_t first = cinfo->output_scanline;
+        const JDIMENSION read =
+            jpeg_read_scanlines(cinfo, rows, std::min<uint32_t>(ROWS_PER_READ, height - first));
+        if (read == 0) {
             break;
         }
-        const JSAMPLE* src = row[0];
-        if (components == 1) {
-            for (uint32_t x = 0; x < width; ++x) {
-                const uint32_t grey = src[x];
-                dst[x] = (grey << 16) | (grey << 8) | grey;
-            }
-        } else {
-            for (uint32_t x = 0; x < width; ++x, src += 3) {
-                dst[x] = (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
-            }
+        for (JDIMENSION i = 0; i < read; ++i) {
+            copyClearingPadBytes(pixels + std::size_t{first + i} * width,
+                                 reinterpret_cast<const uint32_t*>(rows[i]), width);
         }
+    }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+    // Rows the library gave up on before the end stay black.
+    if (cinfo->output_scanline < height) {
+        std::memset(pixels + std::size_t{cinfo->output_scanline} * width, 0,
+                    std::size_t{height - cinfo->output_scanline} * width * sizeof(uint32_t));
     }
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);

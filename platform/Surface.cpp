@@ -1,5 +1,5 @@
-// GDI-shaped surfaces over SDL2: memory DIB sections, window DCs drawn through the
-// window's renderer and one streaming texture.
+// GDI-shaped surfaces over SDL2: memory DIB sections, and window DCs drawn by copying into
+// the window's own surface.
 #include "platform/Surface.h"
 
 #include "platform/WindowRecord.h"
@@ -8,6 +8,12 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
+
+struct SdlSurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
 
 struct HBITMAP__ {
     int width = 0;
@@ -15,6 +21,8 @@ struct HBITMAP__ {
     int bitsPerPixel = 0;
     int pitch = 0;
     std::unique_ptr<uint8_t[]> memory;
+    // The memory seen as an SDL surface, for the blits to a window; made on first use.
+    std::unique_ptr<SDL_Surface, SdlSurfaceDeleter> surface;
 };
 
 struct HDC__ {
@@ -33,50 +41,47 @@ HBRUSH__ windowBrush{0x00FFFFFF};
 // The largest side accepted; far beyond any display, small enough that sizes never overflow.
 constexpr int MAX_SIDE = 16384;
 
-SDL_Renderer* rendererFor(HWND__* w) {
-    if (!w->renderer) {
-        SDL_Renderer* r = SDL_CreateRenderer(w->sdl.get(), -1, 0);
-        if (!r) {
-            r = SDL_CreateRenderer(w->sdl.get(), -1, SDL_RENDERER_SOFTWARE);
+// The window's own surface: the cheapest way to show a software image, a copy into the
+// window system's image of the window with no renderer, no texture and no GPU driver. SDL
+// makes it anew after the window's size changes.
+SDL_Surface* windowSurface(HWND__* w) {
+    // Not through a texture: SDL would first open an OpenGL context only to learn whether the
+    // driver is a fast one, which on a machine without a GPU costs more than all the copying.
+    static const bool noTexture = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    (void)noTexture;
+    return SDL_GetWindowSurface(w->sdl.get());
+}
+
+SDL_Surface* surfaceOf(HBITMAP__& bitmap) {
+    if (!bitmap.surface) {
+        const Uint32 format = bitmap.bitsPerPixel == 32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
+        bitmap.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+            bitmap.memory.get(), bitmap.width, bitmap.height, bitmap.bitsPerPixel, bitmap.pitch, format));
+        if (bitmap.surface) {
+            // Stretching samples the nearest pixel and copies it as it is.
+            SDL_SetSurfaceBlendMode(bitmap.surface.get(), SDL_BLENDMODE_NONE);
         }
-        w->renderer.reset(r);
     }
-    return w->renderer.get();
+    return bitmap.surface.get();
 }
 
-// The window's texture, made to the bitmap's size and format, with the bitmap uploaded.
-SDL_Texture* uploadedTexture(HWND__* w, const HBITMAP__& bitmap) {
-    Uint32 format = bitmap.bitsPerPixel == 32 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
-    if (!w->texture || w->textureWidth != bitmap.width || w->textureHeight != bitmap.height ||
-        w->textureFormat != format) {
-        w->texture.reset(SDL_CreateTexture(w->renderer.get(), format, SDL_TEXTUREACCESS_STREAMING,
-                                           bitmap.width, bitmap.height));
-        w->textureWidth = bitmap.width;
-        w->textureHeight = bitmap.height;
-        w->textureFormat = format;
-    }
-    SDL_Texture* t = w->texture.get();
-    if (!t || SDL_UpdateTexture(t, nullptr, bitmap.memory.get(), bitmap.pitch) != 0) {
-        return nullptr;
-    }
-    return t;
-}
-
-void keepCapture(HWND__* w) {
+void keepCapture(HWND__* w, SDL_Surface* shown) {
     if (!w->capture.enabled) {
         return;
     }
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(w->renderer.get(), &width, &height) != 0) {
-        return;
+    std::vector<uint32_t> pixels(static_cast<size_t>(shown->w) * shown->h, 0);
+    if (SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch,
+                          SDL_PIXELFORMAT_RGB888, pixels.data(), shown->w * 4) == 0) {
+        w->capture.pixels = std::move(pixels);
+        w->capture.width = shown->w;
+        w->capture.height = shown->h;
     }
-    w->capture.pixels.assign(static_cast<size_t>(width) * height, 0);
-    if (SDL_RenderReadPixels(w->renderer.get(), nullptr, SDL_PIXELFORMAT_RGB888, w->capture.pixels.data(),
-                             width * 4) == 0) {
-        w->capture.width = width;
-        w->capture.height = height;
-    }
+}
+
+// Shows the window's surface after a change to it.
+BOOL show(HWND__* w, SDL_Surface* shown) {
+    keepCapture(w, shown);
+    return SDL_UpdateWindowSurface(w->sdl.get()) == 0 ? TRUE : FALSE;
 }
 
 BOOL blit(HDC destination, SDL_Rect to, HDC source, SDL_Rect from, DWORD rop) {
@@ -84,28 +89,28 @@ BOOL blit(HDC destination, SDL_Rect to, HDC source, SDL_Rect from, DWORD rop) {
         return FALSE;
     }
     HWND__* w = liveWindow(destination->window);
-    if (!w || !rendererFor(w)) {
+    SDL_Surface* shown = w ? windowSurface(w) : nullptr;
+    SDL_Surface* image = surfaceOf(*source->selected);
+    if (!shown || !image) {
         return FALSE;
     }
-    SDL_Texture* texture = uploadedTexture(w, *source->selected);
-    if (!texture) {
+    // Whatever the image does not cover is black.
+    if (to.x > 0 || to.y > 0 || to.x + to.w < shown->w || to.y + to.h < shown->h) {
+        SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+    }
+    const int result = from.w == to.w && from.h == to.h ? SDL_BlitSurface(image, &from, shown, &to)
+                                                        : SDL_BlitScaled(image, &from, shown, &to);
+    if (result != 0) {
         return FALSE;
     }
-    SDL_Renderer* r = w->renderer.get();
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    if (SDL_RenderClear(r) != 0 || SDL_RenderCopy(r, texture, &from, &to) != 0) {
-        return FALSE;
-    }
-    keepCapture(w);
-    SDL_RenderPresent(r);
-    return TRUE;
+    return show(w, shown);
 }
 
 } // namespace
 
 HDC GetDC(HWND window) {
     HWND__* w = liveWindow(window);
-    if (!w || !rendererFor(w)) {
+    if (!w || !windowSurface(w)) {
         return nullptr;
     }
     return new HDC__{window, nullptr};
@@ -200,15 +205,15 @@ HBRUSH GetSysColorBrush(int index) {
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     HWND__* w = dc ? liveWindow(dc->window) : nullptr;
-    if (!w || !rect || !brush || !rendererFor(w)) {
+    SDL_Surface* shown = w ? windowSurface(w) : nullptr;
+    if (!shown || !rect || !brush) {
         return 0;
     }
-    SDL_Renderer* r = w->renderer.get();
-    SDL_SetRenderDrawColor(r, (brush->rgb >> 16) & 0xFF, (brush->rgb >> 8) & 0xFF, brush->rgb & 0xFF, 255);
     SDL_Rect area{rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
-    SDL_RenderFillRect(r, &area);
-    keepCapture(w);
-    SDL_RenderPresent(r);
+    SDL_FillRect(
+        shown, &area,
+        SDL_MapRGB(shown->format, (brush->rgb >> 16) & 0xFF, (brush->rgb >> 8) & 0xFF, brush->rgb & 0xFF));
+    show(w, shown);
     return 1;
 }
 

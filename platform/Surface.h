@@ -1,7 +1,7 @@
 // Drawing surfaces shaped like the GDI calls the back buffer uses: a DIB section is a
 // memory image (32-bit 0x00RRGGBB or 16-bit 5:6:5, rows top-down, each rounded up to 4 bytes),
-// and a blit to a window's DC uploads it to an SDL streaming texture and presents it,
-// 1:1 or stretched nearest-neighbour, without waiting for vsync.
+// and a blit to a window's DC copies it into the window's surface and shows that, 1:1 or
+// stretched nearest-neighbour, without waiting for vsync.
 #pragma once
 
 #include "platform/Win32Types.h"

@@ -14,13 +14,6 @@
 struct SdlWindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-struct SdlRendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct SdlTextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
-
 // The last image a window presented, kept only while a test asks for it.
 struct PresentCapture {
     bool enabled = false;
@@ -30,13 +23,7 @@ struct PresentCapture {
 };
 
 struct HWND__ {
-    // Declared in this order so that the texture and renderer go before their window.
     std::unique_ptr<SDL_Window, SdlWindowDeleter> sdl;
-    std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer;
-    std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture;
-    int textureWidth = 0;
-    int textureHeight = 0;
-    uint32_t textureFormat = 0;
     PresentCapture capture;
 
     uint32_t sdlId = 0;

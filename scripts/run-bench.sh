@@ -7,6 +7,7 @@
 #   ratio <path> <real time / budget>
 # Each benchmark is repeated with the repetitions interleaved, and the fastest repetition
 # counts, so that other work on the machine disturbs the ratios as little as possible.
+# bench/startup/start-up.sh adds start.title and start.rss (the game's start under Xvfb).
 # Usage: sh scripts/run-bench.sh [build-dir]   (BENCH_REPETITIONS, BENCH_MIN_TIME tune it)
 set -eu
 
@@ -36,8 +37,13 @@ if [ "$found" -eq 0 ]; then
     exit 1
 fi
 
+# The start-up measure runs the game itself under Xvfb; its ratio lines join the others.
+echo "== start-up"
+sh "$(dirname "$0")/../bench/startup/start-up.sh" "$build" | tee "$results/start-up.txt"
+
 # The CSV files hold every repetition; aggregate rows (<name>_mean ...) are left out by
 # taking only names whose last component is a plain word.
+{
 awk -F, '
     function ns(value, unit) {
         if (unit == "us") return value * 1e3
@@ -48,6 +54,8 @@ awk -F, '
     /^"/ {
         name = $1
         gsub(/"/, "", name)
+        # Benchmarks that time themselves carry the suffix of their timing.
+        sub(/\/(manual|real)_time$/, "", name)
         n = split(name, part, "/")
         if (n < 2 || part[n] ~ /_(mean|median|stddev|cv)$/) next
         t = ns($3 + 0, $5)
@@ -74,4 +82,6 @@ awk -F, '
                 printf "ratio %s %.3f\n", path, best[budgeted[path]] / budget[path]
         }
     }
-' "$results"/*.csv | sort
+' "$results"/*.csv
+    grep '^ratio ' "$results/start-up.txt"
+} | sort

@@ -282,19 +282,6 @@ bool steerByKeys() {
     return leftDown || rightDown;
 }
 
-// Only while the game window is the active one: the cursor is not taken from another window.
-void centreCursorInWindow() {
-    HWND window = gameWindow;
-    if (window == nullptr || window != GetActiveWindow())
-        return;
-    RECT client{};
-    if (!GetClientRect(window, &client))
-        return;
-    POINT centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
-    ClientToScreen(window, &centre);
-    SetCursorPos(centre.x, centre.y);
-}
-
 void runResumeCountdown(float dt) {
     if (gameSession.resumeCountdown <= 0)
         return;
@@ -341,7 +328,7 @@ bool runPlayFrame(float dt, const FrameScale& scale) {
     profileSection("obj ud", section);
 
     if (steering)
-        centreCursorInWindow();
+        centerCursor();
     updateNewBall(t);
     updateBrickBlaster(t);
     updateLevelIntro(dt);

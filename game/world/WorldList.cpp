@@ -14,11 +14,12 @@ void insertObject(GameObject* obj) {
         worldHead = obj;
         return;
     }
+    // The list is ascending by layer, so the last object of a smaller layer is the one before
+    // the first object of an equal or greater layer: the walk stops there, and a level's bricks
+    // go in behind the few objects of the lower layers, not behind the whole list.
     GameObject* found = nullptr;
-    for (GameObject* o = worldHead; o != nullptr; o = o->next) {
-        if (o->layer < obj->layer)
-            found = o;
-    }
+    for (GameObject* o = worldHead; o != nullptr && o->layer < obj->layer; o = o->next)
+        found = o;
     if (found != nullptr) {
         obj->next = found->next;
         if (found->next != nullptr)

@@ -6,6 +6,7 @@
 
 #include <future>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -110,6 +111,43 @@ TEST(NamedResourceCacheTest, UnloadAndClear) {
     EXPECT_EQ(cache.count(), 0);
     EXPECT_EQ(loader.live, 0);
     EXPECT_EQ(loader.releases, 4);
+}
+
+// Many names of one length and prefix: each finds its own object, also once entries before it
+// have been unloaded (the later ones move down) and after the cache was cleared and refilled.
+TEST(NamedResourceCacheTest, ManyNamesEachFindTheirOwnObjectAfterUnloadsAndClear) {
+    CountingLoader loader;
+    NamedResourceCache<int*> cache(&loader, 16);
+    const auto name = [](int i) {
+        return String(("sprites\\brick" + std::to_string(1000 + i) + ".bmp").c_str());
+    };
+    std::map<int, int*> objects;
+    const auto fill = [&] {
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ(cache.getOrLoad(name(i), &objects[i], "p"), 0);
+    };
+    const auto expectFound = [&](int i) {
+        int* found = nullptr;
+        EXPECT_EQ(cache.getOrLoad(name(i), &found, "p"), 1) << i;
+        EXPECT_EQ(found, objects[i]) << i;
+    };
+    fill();
+    for (int i = 0; i < 300; i += 7)
+        expectFound(i);
+    for (int i = 0; i < 300; i += 3) {
+        ASSERT_EQ(cache.unload(name(i), nullptr), 0);
+        objects.erase(i);
+    }
+    EXPECT_EQ(cache.count(), 200);
+    for (const auto& [i, object] : objects)
+        expectFound(i);
+    EXPECT_EQ(cache.getOrLoad(name(3), nullptr, "p"), 0) << "an unloaded name loads again";
+    ASSERT_EQ(cache.clear(), 0);
+    objects.clear();
+    fill();
+    for (int i = 299; i >= 0; i -= 11)
+        expectFound(i);
+    EXPECT_EQ(loader.loads, 601);
 }
 
 TEST(NamedResourceCacheTest, WithoutLoaderEverythingIsEPointer) {

@@ -44,6 +44,17 @@ template <class Op> void expectSameBothWays(const char* name, const Op& op) {
         combineRow<false>(plain.data(), s.data(), n, op);
         combineRow<true>(vector.data(), s.data(), n, op);
         ASSERT_EQ(plain, vector) << name << " n=" << n;
+        // Rows that start off the vectors' alignment, the source and destination apart.
+        for (int offset = 1; offset < 4 && offset < n; ++offset) {
+            plain = d;
+            vector = d;
+            const int count = n - offset;
+            combineRow<false>(plain.data() + offset, s.data() + (4 - offset) % 4, count - (4 - offset) % 4,
+                              op);
+            combineRow<true>(vector.data() + offset, s.data() + (4 - offset) % 4, count - (4 - offset) % 4,
+                             op);
+            ASSERT_EQ(plain, vector) << name << " n=" << n << " offset=" << offset;
+        }
 
         // The same operation with a constant second input, as the colour fills use it.
         const uint32_t colour = s.empty() ? 0x123456u : s[0];

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+// jpeglib.h needs FILE and size_t declared first.
+#include <cstdio>
+#include <jpeglib.h>
+
 #include "CodecTestSupport.h"
 #include "framework/Allocation.h"
 #include "support/TempDir.h"
@@ -90,6 +94,66 @@ uint32_t gradient(int x, int y, int w, int h) {
     const uint32_t g = static_cast<uint32_t>(y * 255 / std::max(1, h - 1));
     const uint32_t b = static_cast<uint32_t>((x + y) * 255 / std::max(1, w + h - 2));
     return (r << 16) | (g << 8) | b;
+}
+
+// The library's own three-byte (or grey) output packed as 0x00RRGGBB: the pixels a decode
+// must give, whatever route it takes to them.
+std::vector<uint32_t> libraryPixels(const std::vector<uint8_t>& bytes) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.out_color_space != JCS_GRAYSCALE) {
+        cinfo.out_color_space = JCS_RGB;
+    }
+    jpeg_start_decompress(&cinfo);
+    const int components = cinfo.output_components;
+    std::vector<JSAMPLE> row(std::size_t{cinfo.output_width} * components);
+    std::vector<uint32_t> pixels;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
+            const JSAMPLE* p = row.data() + std::size_t{x} * components;
+            pixels.push_back(components == 1 ? p[0] * 0x010101u
+                                             : (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return pixels;
+}
+
+// Odd widths and heights, 4:2:0 and 4:4:4, progressive and grey files decode to exactly the
+// library's RGB output: the route straight into 32-bit rows changes no pixel.
+TEST(JpegDecode, PixelsAreTheLibrarysRgbOutput) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    for (const char* name :
+         {"baseline_420.jpg", "baseline_444.jpg", "progressive.jpg", "grey.jpg", "cut_source.jpg"})
+        files.emplace_back(name, fixtureBytes(name));
+    testsupport::TempDir dir;
+    for (const auto [w, h] : {std::pair{1, 1}, std::pair{17, 9}, std::pair{37, 29}, std::pair{643, 35}}) {
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[static_cast<std::size_t>(y) * w + x] =
+                    gradient(x, y, w, h) ^ ((x * 7 + y * 13) & 0x3F);
+        const std::string path = (dir.path() / "odd.jpg").string();
+        ASSERT_EQ(writeJpeg(path.c_str(), pixels.data(), w, h, 90), S_OK);
+        files.emplace_back(std::to_string(w) + "x" + std::to_string(h),
+                           codectest::fileBytes(dir.path() / "odd.jpg"));
+    }
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        auto d = decode(bytes);
+        ASSERT_EQ(d->result, S_OK);
+        const std::vector<uint32_t> expected = libraryPixels(bytes);
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(d->width) * d->height);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(d->pixels[i], expected[i]) << "pixel " << i;
+    }
 }
 
 class JpegRoundTrip : public testing::TestWithParam<std::pair<int, int>> {};
