@@ -7,7 +7,7 @@ Usage: quib_package_end_test.py QUIB CONTENT_FOLDER OUTPUT_FOLDER"""
 import os
 import struct
 
-from quib_window import MENU_ROWS, check, run_step
+from quib_window import check, run_step
 
 CONTINUE = (319, 414)
 # The level-cleared page's heading and the ending screen's victory picture.
@@ -47,7 +47,6 @@ def step(run):
     last = demo_level_count(run.content)
     check(last > 2, "Demo holds %d levels" % last)
     run.start()
-    title = run.frame(MENU_ROWS)
     run.enter_level()
     run.start_play()
 
@@ -66,7 +65,7 @@ def step(run):
     run.wait_screen(lambda f: f.difference(picture) > 2000, 15, "the ending screen", ENDING_PICTURE)
     run.frame().save_png(os.path.join(run.output, "ending.png"))
     # Ten pages of closing texts, 71 s in all, then the title.
-    run.wait_screen(lambda f: f.difference(title) < 200, 100, "the title after the ending", MENU_ROWS)
+    run.wait_title(100)
     check(run.quit_from_title() == 0, "the game did not end cleanly")
     check(times_completed(run.data_file(saved[0]), "Demo") == 1, "Demo is not counted completed once")
     print("skip, Continue, goto %d and skip reached the ending and the title; Demo completed once" % last)

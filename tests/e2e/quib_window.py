@@ -240,6 +240,7 @@ class Run:
         # The pointer out of the window, where the title's bolts do not reach for it.
         self.xdotool("mousemove", 0, 0)
         self.wait_steady(20, "the title screen", MENU_ROWS)
+        self.title_rows = self.frame(MENU_ROWS)
 
     def find_window(self, name, what, seconds=20):
         """The first window whose name matches; fails naming what was awaited."""
@@ -378,6 +379,19 @@ class Run:
         self.key("ctrl+shift+F12")
         self.key(*list(word))
         self.key("Return", "ctrl+shift+F12")
+
+    def leave_game(self):
+        """Esc in play opens the pause page; its "Leave the game" entry goes to the title."""
+        self.key("Escape")
+        self.wait_steady(10, "the pause page", MENU_ROWS)
+        self.key("Down", "Down", "Down", "Down", "Return")
+        self.wait_title(15)
+
+    def wait_title(self, seconds):
+        """Waits for the title's first page as it was at the start, the pointer below its
+        rows (where no row is selected and the logo's bolts do not reach)."""
+        self.move(320, 470)
+        self.wait_screen(lambda f: f.difference(self.title_rows) < 200, seconds, "the title", MENU_ROWS)
 
     def answer_box(self, caption, button, buttons=2):
         """Clicks a button, counted from the left, of the message box with the caption (a
