@@ -10,19 +10,15 @@ from quib_e2e import wait_for
 from quib_window import check, is_box, run_step
 
 RETRY = (149, 414)
-# The two game-over buttons and the red tank's column.
+# The two game-over buttons.
 RETRY_FACE = (100, 406, 200, 424)
 LEAVE_FACE = (440, 406, 540, 424)
-RED_TANK = (10, 70, 26, 250)
 
 
 def lit(frame):
     """Whether a button's light face fills most of the part."""
     return frame.count(lambda r, g, b: r > 170 and g > 190 and b > 200) > frame.width * frame.height // 3
 
-
-def red_level(run):
-    return run.frame(RED_TANK).count(lambda r, g, b: r > 150 and g < 90 and b < 90)
 
 
 def game_over(run):
@@ -33,7 +29,7 @@ def step(run):
     run.start()
     run.enter_level()
     run.start_play()
-    full = red_level(run)
+    full = run.red_tank()
     check(full > 500, "the red tank shows %d red pixels at the start" % full)
     deadline = time.time() + 90
     balls = 0
@@ -42,18 +38,18 @@ def step(run):
         if is_box(run.frame()):
             run.dismiss_boxes(1.0)
         # The bat to the left edge, a ball bought: it falls in the middle, past the bat.
-        before = red_level(run)
+        before = run.red_tank()
         run.key("Delete", "Return")
-        run.wait(lambda: red_level(run) < before, 5, "the tanks to pay for ball %d" % (balls + 1), 0.2)
+        run.wait(lambda: run.red_tank() < before, 5, "the tanks to pay for ball %d" % (balls + 1), 0.2)
         balls += 1
         # The ball hovers, falls and is lost; the next may be bought 3 s after this one.
         wait_for(lambda: game_over(run), 4.5, 0.3)
     run.frame().save_png(os.path.join(run.output, "game over.png"))
-    check(red_level(run) < full // 3, "the tanks hold more than a ball's cost at game over")
+    check(run.red_tank() < full // 3, "the tanks hold more than a ball's cost at game over")
     before = run.levels_started()
     run.click(*RETRY)
     run.wait(lambda: run.levels_started() == before + 1, 20, "the level set up again after Retry")
-    run.wait(lambda: red_level(run) >= full * 9 // 10, 10, "full tanks after Retry")
+    run.wait(lambda: run.red_tank() >= full * 9 // 10, 10, "full tanks after Retry")
     run.leave_game()
     check(run.quit_from_title() == 0, "the game did not end cleanly")
     print("game over after %d balls; Retry started the level again" % balls)

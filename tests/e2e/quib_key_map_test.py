@@ -2,7 +2,7 @@
 """Options -> Controls -> Key map: "Assign keys" and Space for action 0 (launch, also the menus'
 activate key), then every other action its default key again: "controls.dat" holds them. After
 a restart the log says the map was loaded, Return no longer activates a menu entry and Space
-does, and Space launches the ball. Then the "Default keys" button saves the default map at once
+does, and in play Space starts play and buys a ball. Then the "Default keys" button saves the default map at once
 and Return activates entries again.
 Usage: quib_key_map_test.py QUIB CONTENT_FOLDER OUTPUT_FOLDER"""
 import struct
@@ -19,6 +19,7 @@ VK_SPACE = 0x20
 ASSIGN_BUTTON = (255, 444)
 DEFAULT_KEYS_BUTTON = (409, 444)
 PAGE_GREY = (128, 128, 128)
+
 
 
 def controls_file(keys):
@@ -74,6 +75,13 @@ def step(run):
     run.wait_screen(lambda f: f.difference(title) > 500, 10, "Space to open the options page", MENU_ROWS)
     run.key("Escape")
     run.wait_steady(10, "the title page", MENU_ROWS)
+    # In play Space starts play and launches: the tanks pay for a ball.
+    run.enter_level("space")
+    run.start_play("space")
+    full = run.red_tank()
+    run.key("space")
+    run.wait(lambda: run.red_tank() < full, 5, "Space to buy a ball")
+    run.leave_game("space")
     open_key_map(run, "space")
     run.click(*DEFAULT_KEYS_BUTTON)
     run.wait(lambda: read(controls).encode("latin-1") == controls_file(DEFAULT_KEYS), 10,

@@ -25,6 +25,8 @@ MENU_ROWS = (96, 250, 544, 440)
 # The players screen's first question box and its No button; its Play button.
 TOUR_NO = (388, 252)
 PLAY_BUTTON = (509, 325)
+# The play screen's red energy tank.
+RED_TANK = (10, 70, 26, 250)
 # The row through the buttons of the game's own question boxes.
 BOX_BUTTON_ROW = 252
 
@@ -330,24 +332,28 @@ class Run:
         except subprocess.TimeoutExpired:
             raise StepFailed("quib did not end within %d s" % seconds)
 
-    def open_players_screen(self):
+    def open_players_screen(self, activate="Return"):
         """From the title's first page: Play, and the players screen's first question (a tour
         of the screen) answered No."""
-        self.key("Down", "Return")
+        self.key("Down", activate)
         self.wait_screen(is_box, 10, "the tour question on the players screen")
         self.click(*TOUR_NO)
         self.wait_screen(lambda f: not is_box(f), 10, "the players screen without its question")
 
     # Play.
+    def red_tank(self):
+        """How full the red energy tank is, in red pixels of its column."""
+        return self.frame(RED_TANK).count(lambda r, g, b: r > 150 and g < 90 and b < 90)
+
     def levels_started(self):
         """How many levels the log says were set up so far (each level start logs its
         particle systems' set-up)."""
         return self.log.count("Init particle systems in")
 
-    def enter_level(self):
+    def enter_level(self, activate="Return"):
         """From the title's first page: the players screen's Play button; the level is set up."""
         before = self.levels_started()
-        self.open_players_screen()
+        self.open_players_screen(activate)
         self.click(*PLAY_BUTTON)
         self.wait(lambda: self.levels_started() > before, 30, "the level to be set up")
 
@@ -368,9 +374,9 @@ class Run:
             quiet_since = time.time()
         self.move(320, 240)
 
-    def start_play(self):
+    def start_play(self, launch="Return"):
         """The launch key starts play on a level set up; the questions that follow are answered."""
-        self.key("Return")
+        self.key(launch)
         self.dismiss_boxes()
 
     def console(self, word):
@@ -380,11 +386,11 @@ class Run:
         self.key(*list(word))
         self.key("Return", "ctrl+shift+F12")
 
-    def leave_game(self):
+    def leave_game(self, activate="Return"):
         """Esc in play opens the pause page; its "Leave the game" entry goes to the title."""
         self.key("Escape")
         self.wait_steady(10, "the pause page", MENU_ROWS)
-        self.key("Down", "Down", "Down", "Down", "Return")
+        self.key("Down", "Down", "Down", "Down", activate)
         self.wait_title(15)
 
     def wait_title(self, seconds):
