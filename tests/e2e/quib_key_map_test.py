@@ -2,8 +2,8 @@
 """Options -> Controls -> Key map: "Assign keys" and Space for action 0 (launch, also the menus'
 activate key), then every other action its default key again: "controls.dat" holds them. After
 a restart the log says the map was loaded, Return no longer activates a menu entry and Space
-does, and in play Space starts play and buys a ball. Then the "Default keys" button saves the default map at once
-and Return activates entries again.
+does, and in play Space starts play and buys a ball. Then the "Default keys" button saves the
+default map at once and Return activates entries again.
 Usage: quib_key_map_test.py QUIB CONTENT_FOLDER OUTPUT_FOLDER"""
 import struct
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Level 1 of "Demo": the developer console's "skip" clears it and the level-end button goes on
 to level 2; there "goto" with the package's last level and, on that level, "skip" reach the
-ending screen, which returns to the title by itself. The saved game then counts the package
-completed once.
+ending screen with its fireworks, left for the title through the pause page. The saved game
+then counts the package completed once.
 Usage: quib_package_end_test.py QUIB CONTENT_FOLDER OUTPUT_FOLDER"""
 import os
 import struct
@@ -63,9 +63,13 @@ def step(run):
     clear_and_continue(run, "skip")
     picture = run.frame(ENDING_PICTURE)
     run.wait_screen(lambda f: f.difference(picture) > 2000, 15, "the ending screen", ENDING_PICTURE)
+    # Fireworks burst at random places over it.
+    first = run.frame()
+    run.wait_screen(lambda f: f.difference(first) > 300, 10, "the ending's fireworks")
     run.frame().save_png(os.path.join(run.output, "ending.png"))
-    # Ten pages of closing texts, 71 s in all, then the title.
-    run.wait_title(100)
+    # Its ten pages of closing texts take 71 s before the title comes back by itself; Esc and
+    # the pause page's "Leave the game" get there at once.
+    run.leave_game()
     check(run.quit_from_title() == 0, "the game did not end cleanly")
     check(times_completed(run.data_file(saved[0]), "Demo") == 1, "Demo is not counted completed once")
     print("skip, Continue, goto %d and skip reached the ending and the title; Demo completed once" % last)
