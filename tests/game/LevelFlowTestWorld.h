@@ -158,6 +158,21 @@ protected:
         writeFile("levels/Flow/" + name, leveltest::levelBytes(level));
     }
 
+    // The built Demo package (its list and its levels) as loose files of the current folder,
+    // made the player's current package with its level list read.
+    static void useBuiltDemoPackage() {
+        const std::filesystem::path levels =
+            std::filesystem::path(QUIB_BIN_DIR).parent_path() / "content" / "levels";
+        ASSERT_TRUE(std::filesystem::exists(levels / "Demo.package")) << levels;
+        const std::filesystem::path here = std::filesystem::current_path() / "levels";
+        std::filesystem::copy(levels / "Demo", here / "Demo", std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(levels / "Demo.package", here / "Demo.package");
+        GameSession& s = gameSession;
+        ASSERT_TRUE(addPackageRecord(String("Demo")));
+        s.profile.currentPackage = s.profile.packages.count - 1;
+        ASSERT_TRUE(readPackageLevelList(String("Demo"), s.levelNames));
+    }
+
     static PackageRecord& pkg() { return *currentPackageRecord(); }
 
     std::string logText() const { return testsupport::readFileBytes(platform::toNativePath(logPath.cStr())); }

@@ -10,12 +10,9 @@
 #include "graphics/ParticleSystem.h"
 #include "graphics/ScreenBitmaps.h"
 
-#include <filesystem>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
@@ -25,14 +22,8 @@ class BallSparksInPlay : public flowtest::LevelFlowTest {
 protected:
     // The player plays the built Demo package from its first level.
     void playDemo() {
-        const fs::path levels = fs::path(QUIB_BIN_DIR).parent_path() / "content" / "levels";
-        ASSERT_TRUE(fs::exists(levels / "Demo.package")) << levels;
-        fs::copy(levels / "Demo", fs::current_path() / "levels" / "Demo", fs::copy_options::recursive);
-        fs::copy_file(levels / "Demo.package", fs::current_path() / "levels" / "Demo.package");
+        ASSERT_NO_FATAL_FAILURE(useBuiltDemoPackage());
         GameSession& s = gameSession;
-        ASSERT_TRUE(addPackageRecord(String("Demo")));
-        s.profile.currentPackage = s.profile.packages.count - 1;
-        ASSERT_TRUE(readPackageLevelList(String("Demo"), s.levelNames));
         s.starField = 0;
         s.sparkEffects = 1;
         s.profile.hintsSeen[8] = s.profile.hintsSeen[10] = 1;

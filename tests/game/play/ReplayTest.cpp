@@ -104,15 +104,8 @@ protected:
         window = CreateWindowExA(0, "Replay WndCls", "replay", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
                                  nullptr, nullptr, nullptr);
         gameWindow = window;
-        // The built Demo package, as loose files of the current folder.
-        const std::filesystem::path levels =
-            std::filesystem::path(QUIB_BIN_DIR) / ".." / "content" / "levels";
-        std::filesystem::copy_file(levels / "Demo.package", "levels/Demo.package");
-        std::filesystem::copy(levels / "Demo", "levels/Demo");
+        useBuiltDemoPackage();
         GameSession& s = gameSession;
-        EXPECT_TRUE(addPackageRecord(String("Demo")));
-        s.profile.currentPackage = s.profile.packages.count - 1;
-        EXPECT_TRUE(readPackageLevelList(String("Demo"), s.levelNames));
         s.starField = 0;
         s.hintsOn = 0;
         s.profile.hintsSeen[8] = s.profile.hintsSeen[10] = 1;
