@@ -5,6 +5,8 @@
 // backgrounds.frame/budget_300us.
 #include <benchmark/benchmark.h>
 
+#include "BuiltPackScene.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,11 +29,6 @@ namespace {
 
 constexpr float FRAME = 1.0f / 85.0f;
 
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-}
-
 template <typename System> void setField(System& system) {
     system.left = playfield::LEFT;
     system.top = playfield::TOP;
@@ -41,19 +38,9 @@ template <typename System> void setField(System& system) {
 
 // The background part of a level start, as the track start does it.
 void setUp() {
-    std::error_code error;
-    std::filesystem::current_path(QUIB_CONTENT_DIR, error);
-    if (error)
-        fail("no content folder: build the content first");
-    setPackSource(true);
-    renderWidth = 640;
-    renderHeight = 480;
-    if (!screenBitmap.create(640, 480))
-        fail("no back buffer");
-    screenBitmap.clear();
+    useBuiltPackAndBackBuffer();
     crtSrand(1);
     currentFps = 85;
-    partialFrame = 0;
 
     Bitmap* border = nullptr;
     if (!getImage("gui\\border.jpg", &border) || border == nullptr)

@@ -11,6 +11,8 @@
 // time reported is the mean frame, and the counters give the median and the 99th percentile.
 #include <benchmark/benchmark.h>
 
+#include "BuiltPackScene.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -55,11 +57,6 @@ constexpr int BALLS = 8;
 constexpr float LIFE = 1e6f;
 
 GameApp* app = nullptr;
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-}
 
 // The frame times of one benchmark run, for the median and the 99th percentile.
 struct FrameTimes {

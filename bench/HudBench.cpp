@@ -5,6 +5,8 @@
 // hud.frame/budget_100us.
 #include <benchmark/benchmark.h>
 
+#include "BuiltPackScene.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,11 +31,6 @@
 namespace {
 
 constexpr float FRAME = 1.0f / 85.0f;
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::exit(1);
-}
 
 // The game's four fonts drawing into the back buffer, as the game application answers the
 // play code.
@@ -79,17 +76,7 @@ EnergyTank* makeTank(const char* image, int x, float level) {
 
 // What the track start and a running level leave for the instruments.
 void setUp() {
-    std::error_code error;
-    std::filesystem::current_path(QUIB_CONTENT_DIR, error);
-    if (error)
-        fail("no content folder: build the content first");
-    setPackSource(true);
-    renderWidth = 640;
-    renderHeight = 480;
-    if (!screenBitmap.create(640, 480))
-        fail("no back buffer");
-    screenBitmap.clear();
-    partialFrame = 0;
+    useBuiltPackAndBackBuffer();
     if (languageTable.load("languages\\English.txt") != 0)
         fail("no English language file");
     static FontServices services;

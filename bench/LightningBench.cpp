@@ -4,6 +4,8 @@
 // buffer by the play step's arc pass. Measured against a budget of 0.1 ms per frame.
 #include <benchmark/benchmark.h>
 
+#include "BuiltPackScene.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,24 +29,9 @@ constexpr float BAT_Y = 50.0f;
 constexpr float BAT_HALF = 33.0f;
 
 void setUp() {
-    std::error_code error;
-    std::filesystem::current_path(QUIB_CONTENT_DIR, error);
-    if (error) {
-        std::fprintf(stderr, "no content folder %s: build the content first\n", QUIB_CONTENT_DIR);
-        std::exit(1);
-    }
-    setPackSource(true);
-    if (!getImage(STAMP)) {
-        std::fprintf(stderr, "%s is not in the data pack\n", STAMP);
-        std::exit(1);
-    }
-    renderWidth = 640;
-    renderHeight = 480;
-    if (!screenBitmap.create(640, 480)) {
-        std::fprintf(stderr, "no back buffer\n");
-        std::exit(1);
-    }
-    screenBitmap.clear();
+    useBuiltPackAndBackBuffer();
+    if (!getImage(STAMP))
+        fail("the arc stamp is not in the data pack");
     crtSrand(1);
 
     GameObject* bat = new GameObject();
