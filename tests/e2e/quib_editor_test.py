@@ -24,9 +24,12 @@ def brick_at(frame, x, y):
 
 
 def choose_file(run, title, path):
-    """Types the path into the file dialog with the title and presses Return."""
+    """Types the path into the file dialog with the title, over what its name field holds, and
+    presses Return. (GTK's chooser, which FLTK shows when the library is there: FLTK's own
+    rewrites its name field while a path is typed into it.)"""
     dialog = run.find_window("^%s$" % title, "the file dialog %r" % title)
     run.xdotool("windowfocus", "--sync", dialog)
+    run.xdotool("key", "--delay", 10, "End", *(["BackSpace"] * 120))
     run.xdotool("type", "--delay", 40, path)
     run.xdotool("key", "Return")
     run.wait(lambda: not run.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).stdout.strip(), 10,
