@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Extras -> Level editor: a brick chosen on the brick palette is painted over six cells, an item
 counted up on the item palette, both mirror buttons copy the bricks into the other quarters,
-and the save button's file dialog (typed into with xdotool) saves the level. In play the
-developer console's "loadlevel" opens the same dialog, and the chosen file is the level played
-after Resume on the pause page the dialog left: its bricks lie where the editor put them.
+and the save button's file dialog (typed into with xdotool) saves the level in the game's folder
+(removed afterwards). In play the developer console's "loadlevel" opens the same dialog, and the
+chosen file is the level played after Resume on the pause page the dialog left: its bricks lie
+where the editor put them.
 Usage: quib_editor_test.py QUIB CONTENT_FOLDER OUTPUT_FOLDER"""
 import os
 
@@ -23,21 +24,28 @@ def brick_at(frame, x, y):
     return frame.crop(x - 10, y - 4, x + 10, y + 4)
 
 
-def choose_file(run, title, path):
-    """Types the path into the file dialog with the title, over what its name field holds, and
-    presses Return. (GTK's chooser, which FLTK shows when the library is there: FLTK's own
-    rewrites its name field while a path is typed into it.)"""
+def choose_file(run, title, name):
+    """Types the file name into the file dialog with the title and presses Return. Both
+    dialogs start in the game's folder: GTK's chooser (which FLTK shows when the library is
+    there) takes the name in its name field or finds it in the list as it is typed, and FLTK's
+    own adds it to the folder its name field holds (a typed "/" would make it browse instead)."""
     dialog = run.find_window("^%s$" % title, "the file dialog %r" % title)
     run.xdotool("windowfocus", "--sync", dialog)
-    run.xdotool("key", "--delay", 10, "End", *(["BackSpace"] * 120))
-    run.xdotool("type", "--delay", 40, path)
+    run.xdotool("type", "--delay", 40, name)
     run.xdotool("key", "Return")
-    run.wait(lambda: not run.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).stdout.strip(), 10,
-             "the file dialog %r to close" % title)
 
 
 def step(run):
-    level = os.path.join(run.home, "mirrored.lvl")
+    name = "e2e editor %d.lvl" % os.getpid()
+    level = os.path.join(run.content, name)
+    try:
+        play_the_editor_level(run, name, level)
+    finally:
+        if os.path.exists(level):
+            os.remove(level)
+
+
+def play_the_editor_level(run, name, level):
     run.start()
     run.key("Down", "Down", "Down", "Return")
     run.wait_steady(10, "the extras page", MENU_ROWS)
@@ -60,7 +68,7 @@ def step(run):
     painted = run.frame()
     painted.save_png(os.path.join(run.output, "editor.png"))
     run.click(*SAVE)
-    choose_file(run, "Save level", level)
+    choose_file(run, "Save level", name)
     run.wait(lambda: os.path.exists(level) and os.path.getsize(level) > 0, 10, "the level file")
     run.click(*EXIT)
     run.wait_title(15)
@@ -68,7 +76,7 @@ def step(run):
     run.enter_level()
     run.start_play()
     run.console("loadlevel")
-    choose_file(run, "Open level", level)
+    choose_file(run, "Open level", name)
     # The dialog paused the game; Resume goes back to play, where the level's bricks pop in.
     run.wait_steady(10, "the pause page", MENU_ROWS)
     run.key("Down", "Return")
