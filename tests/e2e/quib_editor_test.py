@@ -21,7 +21,10 @@ QUARTERS = [(106, 277), (531, 277), (106, 95), (531, 95)]
 
 
 def brick_at(frame, x, y):
-    return frame.crop(x - 10, y - 4, x + 10, y + 4)
+    """Whether a brick of code 5 (purple) lies at the point: most of the pixels around it are
+    its colour (an item's star or a sparkle may cover a few)."""
+    around = frame.crop(x - 10, y - 4, x + 10, y + 4)
+    return around.count(lambda r, g, b: r > 90 and b > 90 and g < 70) > around.width * around.height // 2
 
 
 def choose_file(run, title, name):
@@ -51,22 +54,19 @@ def play_the_editor_level(run, name, level):
     run.wait_steady(10, "the extras page", MENU_ROWS)
     run.key("Down", "Return")
     run.wait_screen(lambda f: f.pixel(4, 200) == (0, 0, 0x40), 10, "the editor")
-    empty = run.frame()
+    check(not any(brick_at(run.frame(), *q) for q in QUARTERS), "bricks on the empty grid")
 
     run.click(*BRICK_CODE_5)
     run.move(*FIRST_CELL)
     run.xdotool("mousedown", 1)
     run.move(*LAST_CELL)
     run.xdotool("mouseup", 1)
-    run.wait_screen(lambda f: brick_at(f, *QUARTERS[0]).difference(brick_at(empty, *QUARTERS[0])) > 40, 5,
-                    "the painted bricks")
+    run.wait_screen(lambda f: brick_at(f, *QUARTERS[0]), 5, "the painted bricks")
     run.click(*ITEM_2)
     run.click(*MIRROR_VERTICALLY)
     run.click(*MIRROR_HORIZONTALLY)
-    run.wait_screen(lambda f: all(brick_at(f, *q).difference(brick_at(empty, *q)) > 40 for q in QUARTERS), 5,
-                    "bricks in all four quarters")
-    painted = run.frame()
-    painted.save_png(os.path.join(run.output, "editor.png"))
+    run.wait_screen(lambda f: all(brick_at(f, *q) for q in QUARTERS), 5, "bricks in all four quarters")
+    run.frame().save_png(os.path.join(run.output, "editor.png"))
     run.click(*SAVE)
     choose_file(run, "Save level", name)
     run.wait(lambda: os.path.exists(level) and os.path.getsize(level) > 0, 10, "the level file")
@@ -80,8 +80,7 @@ def play_the_editor_level(run, name, level):
     # The dialog paused the game; Resume goes back to play, where the level's bricks pop in.
     run.wait_steady(10, "the pause page", MENU_ROWS)
     run.key("Down", "Return")
-    run.wait_screen(lambda f: all(brick_at(f, *q).difference(brick_at(painted, *q)) < 40 for q in QUARTERS), 15,
-                    "the saved bricks in play")
+    run.wait_screen(lambda f: all(brick_at(f, *q) for q in QUARTERS), 15, "the saved bricks in play")
     run.frame().save_png(os.path.join(run.output, "loaded.png"))
     run.leave_game()
     check(run.quit_from_title() == 0, "the game did not end cleanly")
