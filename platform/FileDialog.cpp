@@ -7,6 +7,7 @@
 #include "platform/TextCodePage.h"
 #include "platform/Window.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
 
 #include <cstdlib>
@@ -78,7 +79,11 @@ std::optional<std::string> runChooser(const FileDialogCall& call) {
         chooser.preset_file(call.initialFile.c_str());
     // No overwrite question here: the callers ask their own.
     chooser.options(Fl_Native_File_Chooser::NO_OPTIONS);
-    if (chooser.show() != 0 || chooser.filename() == nullptr || *chooser.filename() == '\0')
+    const int shown = chooser.show();
+    // FLTK's own chooser (used where GTK's is not there) hides its window on FLTK's display
+    // connection, which nothing else flushes: without this it stays over the game window.
+    Fl::flush();
+    if (shown != 0 || chooser.filename() == nullptr || *chooser.filename() == '\0')
         return std::nullopt;
     return std::string(chooser.filename());
 }
