@@ -1,11 +1,14 @@
 """What the whole-program tests of quib share: the environment of a run with its per-user
 folders in a scratch home, where the log lies, reading a file whole, waiting for a condition
 or a window, pressing a key on the game's window, a recording xdg-open, ending a game that
-has made way for another program, killing a run left over, and failing with the log."""
+has made way for another program, a local web server that records what it is asked, killing
+a run left over, and failing with the log."""
+import http.server
 import os
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 GAME_TITLE = "Quib's Zorp Brikzap Demo"
@@ -106,6 +109,38 @@ def end_after_minimize(program, window):
     time.sleep(0.3)
     subprocess.run(["xdotool", "windowfocus", window], timeout=10)
     return program.wait(timeout=30)
+
+
+class RecordingServer:
+    """An HTTP server on 127.0.0.1 that answers every GET from a table of paths (404 for the
+    rest) and records the targets."""
+
+    def __init__(self):
+        self.requests = []
+        self.routes = {}
+        owner = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                owner.requests.append(self.path)
+                body = owner.routes.get(self.path.split("?")[0])
+                self.send_response(200 if body is not None else 404)
+                data = (body or "").encode("latin-1")
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.host = "127.0.0.1:%d" % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
 
 
 def stop(program):

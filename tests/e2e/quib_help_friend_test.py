@@ -14,9 +14,7 @@ TELL_A_FRIEND = (509, 424)
 
 def show_help(run, record):
     run.key("F1")
-    run.wait(lambda: read(record) != "", 20, "the opener to be called")
-    expected = os.path.join(run.content, "help.html") + "\n"
-    check(read(record) == expected, "xdg-open got %r, not %r" % (read(record), expected))
+    run.expect_opened(record, os.path.join(run.content, "help.html"))
     run.restore()
 
 
@@ -26,9 +24,8 @@ def step(run):
     show_help(run, record)
     run.open_players_screen()
     run.click(*TELL_A_FRIEND)
-    dialog = run.find_window("^Tell a friend$", "the tell-a-friend dialog")
+    run.focus_new_window("Tell a friend", "the tell-a-friend dialog")
     # Its tab order: the four fields, Send, Cancel.
-    run.xdotool("windowfocus", "--sync", dialog)
     run.xdotool("key", "--delay", 80, *(["Tab"] * 6 + ["space"]))
     run.wait(lambda: not run.xdotool("search", "--onlyvisible", "--name", "^Tell a friend$").stdout.strip(),
              10, "the dialog to close")

@@ -7,6 +7,7 @@ as a PNG and the log in its output folder.
 A step script calls run_step(step) with a function of one argument, the Run."""
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -37,13 +38,12 @@ def is_box(frame):
     return face.count(lambda r, g, b: r > 200 and g > 220 and b > 230) > face.width * face.height // 2
 
 
-def box_buttons(frame):
-    """The middles of the buttons on a question box of the game's, left to right: runs of
-    other colours than the box's light face along the button row."""
+def button_middles(frame, row, columns, is_face):
+    """The middles, left to right, of the buttons along a row of a box: runs at least 40
+    pixels wide, among the columns, of pixels that are not the box's face."""
     runs, start = [], None
-    for x in range(100, 541):
-        r, g, b = frame.pixel(x, BOX_BUTTON_ROW)
-        other = not (r > 200 and g > 220 and b > 230)
+    for x in columns:
+        other = not is_face(frame.pixel(x, row))
         if other and start is None:
             start = x
         elif not other and start is not None:
@@ -51,6 +51,13 @@ def box_buttons(frame):
                 runs.append((start + x) // 2)
             start = None
     return runs
+
+
+def box_buttons(frame):
+    """The middles of the buttons on a question box of the game's, left to right: runs of
+    other colours than the box's light face along the button row."""
+    return button_middles(frame, BOX_BUTTON_ROW, range(100, 541),
+                          lambda c: c[0] > 200 and c[1] > 220 and c[2] > 230)
 
 
 class StepFailed(Exception):
@@ -108,6 +115,7 @@ def read_frame_buffer(path, box=None):
         data = f.read()
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
+    check(fields[11] == 32, "the X screen has %d bits a pixel" % fields[11])
     bytes_per_line, colours = fields[12], fields[19]
     pixels = memoryview(data)[header_size + colours * 12:]
     x0, y0, x1, y1 = box or (0, 0, width, height)
@@ -255,6 +263,13 @@ class Run:
         self.wait(found, seconds, what, 0.2)
         return ids[0]
 
+    def focus_new_window(self, name, what, seconds=20):
+        """Focuses the window of exactly that name, which an action has opened; its id."""
+        window = self.find_window("^%s$" % name, what, seconds)
+        self.xdotool("windowfocus", "--sync", window)
+        time.sleep(0.5)
+        return window
+
     def geometry(self):
         """(x, y, width, height) of the game window on the screen, or None."""
         found = {}
@@ -269,14 +284,19 @@ class Run:
     def focus(self):
         self.xdotool("windowfocus", "--sync", self.window)
 
-    def restore(self):
-        """Brings the window back after the game made way for another program (it runs no frame
-        until it is in front again). Without a window manager nothing took the focus away: the
-        window is unmapped and mapped again so that focusing it is a change."""
+    def show_again(self):
+        """Puts the window in front after the game made way for another program (it runs no
+        frame until it is in front again). Without a window manager nothing took the focus away:
+        the window is unmapped and mapped again so that focusing it is a change."""
         self.xdotool("windowunmap", "--sync", self.window)
         self.xdotool("windowmap", "--sync", self.window)
         time.sleep(0.3)
         self.focus()
+
+    def restore(self):
+        """Brings the window back after the game made way for another program and waits for
+        the game to draw into it."""
+        self.show_again()
         # A window mapped again is white until the game draws into it.
         self.wait_screen(lambda f: f.count(lambda r, g, b: r + g + b == 765) < f.width * f.height // 2, 10,
                          "the game to draw again", (0, 0, 64, 64))
@@ -325,6 +345,19 @@ class Run:
             self.wait(steady, seconds, what, 0.3)
         except StepFailed as failure:
             raise StepFailed("%s (%s pixels changed between the last two looks)" % (failure, last[1]))
+
+    def expect_opened(self, record, name):
+        """Fails unless the recording opener is called, within 20 s, with the name alone."""
+        self.wait(lambda: read(record) != "", 20, "the opener to be called")
+        check(read(record) == name + "\n", "xdg-open got %r, not %r" % (read(record), name + "\n"))
+
+    def end_after_minimize(self):
+        """Ends a game that has made way for another program with a close request; its exit
+        code. The request waits until the window is in front again."""
+        self.program.send_signal(signal.SIGTERM)
+        time.sleep(0.5)
+        self.show_again()
+        return self.wait_exit()
 
     def wait_exit(self, seconds=30):
         try:
@@ -412,15 +445,7 @@ class Run:
         box = read_frame_buffer(self.server.screen_file, (x, y, x + w, y + h))
         face = box.pixel(2, 2)
         for row in range(h - 4, h // 2, -1):
-            runs, start = [], None
-            for column in range(w):
-                other = box.pixel(column, row) != face
-                if other and start is None:
-                    start = column
-                elif not other and start is not None:
-                    if column - start >= 40:
-                        runs.append((start + column) // 2)
-                    start = None
+            runs = button_middles(box, row, range(w), lambda c: c == face)
             if len(runs) == buttons:
                 self.xdotool("mousemove", x + runs[button], y + row)
                 time.sleep(0.15)
@@ -443,7 +468,7 @@ class Run:
         os.makedirs(self.output, exist_ok=True)
         try:
             read_frame_buffer(self.server.screen_file).save_png(os.path.join(self.output, "screen.png"))
-        except (OSError, struct.error) as error:
+        except (OSError, struct.error, StepFailed) as error:
             print("no screen kept:", error)
         for name in ["log.txt"]:
             if os.path.exists(self.data_file(name)):
