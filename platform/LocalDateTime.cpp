@@ -9,6 +9,8 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <memory>
+#include <string>
 
 namespace platform {
 
@@ -69,6 +71,20 @@ private:
     locale_t handle;
 };
 
+// The locale object of the environment's current locale name, made once and again only when
+// that name changes: the players screen formats its dates on every frame. Main thread only.
+const TimeLocale& currentTimeLocale() {
+    static std::string madeFor;
+    static std::unique_ptr<TimeLocale> locale;
+    const char* name = timeLocaleName();
+    if (locale == nullptr || madeFor != name) {
+        locale.reset();
+        locale = std::make_unique<TimeLocale>();
+        madeFor = name;
+    }
+    return *locale;
+}
+
 // The locale's text in Windows-1252; false when its character set cannot be read.
 bool toCp1252(const std::string& text, const char* codeset, std::string& out) {
     if (std::strcmp(codeset, "UTF-8") == 0) {
@@ -104,7 +120,7 @@ bool formatLocal(const SYSTEMTIME& utc, bool date, std::string& out) {
     if (!utcToLocalTime(utc, local)) {
         return false;
     }
-    const TimeLocale locale;
+    const TimeLocale& locale = currentTimeLocale();
     if (!locale.valid()) {
         return false;
     }
