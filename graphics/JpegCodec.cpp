@@ -128,7 +128,8 @@ struct DecodeJob {
     uint32_t** outPixels;
     int* outWidth;
     int* outHeight;
-    uint32_t* pixels; // the output, once it exists
+    uint32_t* pixels;       // the output, once it exists
+    std::size_t rowsCopied; // rows of pixels written so far
 };
 
 // The library's 32-bit output whose bytes in memory make our 0x00RRGGBB pixel once the pad
@@ -169,12 +170,12 @@ HRESULT runDecode(DecodeJob& job) {
     j_decompress_ptr cinfo = &job.cinfo;
     useErrorManager(*reinterpret_cast<j_common_ptr>(cinfo), job.error);
     if (setjmp(job.error.jump)) {
-        // The rows not decoded are black.
+        // The rows not copied out are black, also those the library had decoded into the
+        // scratch rows when it gave up.
         if (job.pixels != nullptr) {
-            const std::size_t done = std::min<std::size_t>(cinfo->output_scanline, cinfo->output_height);
             const std::size_t width = cinfo->output_width;
-            std::memset(job.pixels + done * width, 0,
-                        (cinfo->output_height - done) * width * sizeof(uint32_t));
+            std::memset(job.pixels + job.rowsCopied * width, 0,
+                        (cinfo->output_height - job.rowsCopied) * width * sizeof(uint32_t));
         }
         jpeg_destroy_decompress(cinfo);
         return E_FAIL;
@@ -226,14 +227,14 @@ HRESULT runDecode(DecodeJob& job) {
             copyClearingPadBytes(pixels + std::size_t{first + i} * width,
                                  reinterpret_cast<const uint32_t*>(rows[i]), width);
         }
+        job.rowsCopied = std::size_t{first} + read;
     }
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
     // Rows the library gave up on before the end stay black.
-    if (cinfo->output_scanline < height) {
-        std::memset(pixels + std::size_t{cinfo->output_scanline} * width, 0,
-                    std::size_t{height - cinfo->output_scanline} * width * sizeof(uint32_t));
+    if (job.rowsCopied < height) {
+        std::memset(pixels + job.rowsCopied * width, 0, (height - job.rowsCopied) * width * sizeof(uint32_t));
     }
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
