@@ -156,9 +156,7 @@ private:
 
     static int indexOfName(const DynArray<String>& list, const String& name) {
         for (int i = 0; i < list.count; ++i) {
-            const String& candidate = *list.at(i);
-            if (candidate.length == name.length &&
-                (name.length == 0 || std::memcmp(candidate.data, name.data, size_t(name.length)) == 0)) {
+            if (sameName(*list.at(i), name)) {
                 return i;
             }
         }
