@@ -4,6 +4,7 @@
 
 #include "framework/Stopwatch.h"
 #include "framework/VirtualResolution.h"
+#include "frontend/AssetPreload.h"
 #include "frontend/TitleBolts.h"
 #include "frontend/state/GameSession.h"
 #include "frontend/state/LanguageTable.h"
@@ -15,7 +16,6 @@
 #include "sound/SoundManager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -89,10 +89,6 @@ constexpr const char* PRELOADED_EFFECTS[] = {
     "brick popup\\Footpad1.wav",
 };
 // The image families the title screen preloads, in order: name prefix and frame count.
-struct ImageFamily {
-    const char* prefix;
-    int frames;
-};
 constexpr ImageFamily PRELOADED_FAMILIES[] = {
     {"objects\\saucer00", 16},  {"powerups\\ppu00", 30},      {"powerups\\ppd00", 30},
     {"powerups\\pbup00", 30},   {"powerups\\pbdown00", 30},   {"powerups\\pred00", 30},
@@ -102,14 +98,12 @@ constexpr ImageFamily PRELOADED_FAMILIES[] = {
     {"balls\\ball00", 30},      {"effects\\elec", 6},         {"effects\\aspark5", 7},
     {"effects\\aspark", 7},     {"effects\\abrspark", 5},
 };
-constexpr int PRELOADED_FAMILY_COUNT = static_cast<int>(std::size(PRELOADED_FAMILIES));
 
 // How long each title frame may spend preloading, in seconds.
 constexpr double PRELOAD_BUDGET = 0.05;
 
-// Where the preload stands; it only moves forward, across frames and visits.
-int preloadFamily = 0;
-int preloadFrame = 0;
+// Where the image preload stands; it only moves forward, across frames and visits.
+PreloadPosition titlePreload;
 
 constexpr int PRELOADED_EFFECT_COUNT = static_cast<int>(std::size(PRELOADED_EFFECTS));
 static_assert(PRELOADED_EFFECT_COUNT == 65);
@@ -220,16 +214,7 @@ void drawLogoLightning(GameApp& app) {
 void GameApp::preloadTitleAssets() {
     Stopwatch watch;
     watch.start();
-    while (preloadFamily < PRELOADED_FAMILY_COUNT && watch.elapsed() < PRELOAD_BUDGET) {
-        const ImageFamily& family = PRELOADED_FAMILIES[preloadFamily];
-        char name[64];
-        std::snprintf(name, sizeof name, "%s%02d.bmp", family.prefix, preloadFrame);
-        preloadFrame = getImage(name) ? preloadFrame + 1 : family.frames;
-        if (preloadFrame >= family.frames) {
-            ++preloadFamily;
-            preloadFrame = 0;
-        }
-    }
+    preloadImageFamilies(PRELOADED_FAMILIES, titlePreload, watch, PRELOAD_BUDGET);
     while (watch.elapsed() < PRELOAD_BUDGET && preloadSounds(false)) {
     }
 }
