@@ -69,11 +69,6 @@ int nextAssignedAction(int from) {
     return -1;
 }
 
-int levelsReached() {
-    const PackageRecord* record = currentPackageRecord();
-    return record != nullptr ? record->nextLevel : 0;
-}
-
 } // namespace
 
 void GameApp::setDefaultKeyBindings() {
@@ -216,7 +211,7 @@ void GameApp::menuKey(int virtualKey) {
 void GameApp::playersKey(int virtualKey) {
     if (virtualKey == key(8)) {
         setNameEditing(false);
-        selectedLevel = levelsReached();
+        selectedLevel = currentLevelsReached();
         setScreen(SCREEN_TITLE);
         playClickSound(0);
     } else if (virtualKey == key(1) || virtualKey == key(3)) {
@@ -226,14 +221,14 @@ void GameApp::playersKey(int virtualKey) {
         } else {
             selectNextPlayer();
         }
-        selectedLevel = levelsReached();
+        selectedLevel = currentLevelsReached();
         nameEdit = gameSession.currentPlayerName;
         playClickSound(1);
     } else if (virtualKey == key(4)) {
-        selectedLevel = selectedLevel - 1 < 0 ? levelsReached() : selectedLevel - 1;
+        selectedLevel = selectedLevel - 1 < 0 ? currentLevelsReached() : selectedLevel - 1;
         playClickSound(1);
     } else if (virtualKey == key(2)) {
-        selectedLevel = selectedLevel + 1 > levelsReached() ? 0 : selectedLevel + 1;
+        selectedLevel = selectedLevel + 1 > currentLevelsReached() ? 0 : selectedLevel + 1;
         playClickSound(1);
     } else if (virtualKey == key(0)) {
         const PackageRecord* record = currentPackageRecord();

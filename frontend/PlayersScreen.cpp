@@ -73,11 +73,6 @@ const char* skillName(int skill) {
     return skill >= 0 && skill <= 3 ? text(193 + skill) : "";
 }
 
-int levelsReached() {
-    const PackageRecord* record = currentPackageRecord();
-    return record != nullptr ? record->nextLevel : 0;
-}
-
 // The stored result of a level below the package's next level; null when it has none.
 const LevelRecord* storedResult(const PackageRecord* record, int level) {
     if (record == nullptr || level < 0 || level >= record->nextLevel || level >= record->levelRecords.count) {
@@ -162,7 +157,7 @@ void updateButtons(GameApp& app) {
     HotSpotList& buttons = app.hotSpots;
     const PlayerProfile& profile = gameSession.profile;
     const PackageRecord* record = currentPackageRecord();
-    const int next = levelsReached();
+    const int next = currentLevelsReached();
     const bool severalPlayers = gameSession.playerNames.count > 1;
     for (int id : {PLAYERS_PREVIOUS_PLAYER, PLAYERS_NEXT_PLAYER, PLAYERS_DELETE_PLAYER}) {
         buttons.setEnabled(id, severalPlayers);
@@ -184,7 +179,7 @@ void updateButtons(GameApp& app) {
 // The level choice moved by step, wrapping from either end to the other: below 0 it becomes
 // the levels reached, above them 0.
 void stepLevel(GameApp& app, int step) {
-    const int next = levelsReached();
+    const int next = currentLevelsReached();
     const int level = app.selectedLevel + step;
     app.selectedLevel = level < 0 ? next : level > next ? 0 : level;
 }
@@ -254,7 +249,7 @@ bool click(GameApp& app) {
         } else {
             selectNextPlayer();
         }
-        app.selectedLevel = levelsReached();
+        app.selectedLevel = currentLevelsReached();
         break;
     case PLAYERS_EDIT_NAME:
         app.setNameEditing(!app.editingName);
@@ -262,13 +257,13 @@ bool click(GameApp& app) {
     case PLAYERS_NEW_PLAYER:
         app.setNameEditing(false);
         createPlayer(true);
-        app.selectedLevel = levelsReached();
+        app.selectedLevel = currentLevelsReached();
         break;
     case PLAYERS_DELETE_PLAYER:
         if (askYesNo(180, 181)) {
             app.setNameEditing(false);
             deletePlayer();
-            app.selectedLevel = levelsReached();
+            app.selectedLevel = currentLevelsReached();
         }
         break;
     case PLAYERS_SKILL_DOWN:
@@ -280,7 +275,7 @@ bool click(GameApp& app) {
     case PLAYERS_PREVIOUS_PACKAGE:
     case PLAYERS_NEXT_PACKAGE:
         selectPackage(id == PLAYERS_PREVIOUS_PACKAGE ? -1 : 1);
-        app.selectedLevel = levelsReached();
+        app.selectedLevel = currentLevelsReached();
         break;
     case PLAYERS_RESET_PACKAGE:
         if (askYesNo(182, 183)) {
@@ -291,7 +286,7 @@ bool click(GameApp& app) {
     case PLAYERS_REMOVE_PACKAGE:
         if (askYesNo(184, 185)) {
             removePackageRecord();
-            app.selectedLevel = levelsReached();
+            app.selectedLevel = currentLevelsReached();
         }
         break;
     case PLAYERS_PREVIOUS_LEVEL:
@@ -322,7 +317,7 @@ bool click(GameApp& app) {
         break;
     case PLAYERS_CLOSE:
         app.setNameEditing(false);
-        app.selectedLevel = levelsReached();
+        app.selectedLevel = currentLevelsReached();
         app.setScreen(SCREEN_TITLE);
         break;
     default:
@@ -363,7 +358,7 @@ PlayersScreenLayout playersScreenLayout(const GameApp& app, bool cursorShown) {
     const auto divider = [&](int y) { out.dividerRows.push_back(scaleY(y)); };
     const PlayerProfile& profile = gameSession.profile;
     const PackageRecord* record = currentPackageRecord();
-    const int next = levelsReached();
+    const int next = currentLevelsReached();
 
     add(0, 30, text(197));
     divider(60 + L / 2);

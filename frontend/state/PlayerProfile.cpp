@@ -195,6 +195,11 @@ PackageRecord* currentPackageRecord() {
     return gameSession.profile.currentRecord();
 }
 
+int currentLevelsReached() {
+    const PackageRecord* record = currentPackageRecord();
+    return record != nullptr ? record->nextLevel : 0;
+}
+
 LevelRecord* liveLevelRecord() {
     return &gameSession.liveLevelRecord;
 }

@@ -58,6 +58,9 @@ SYSTEMTIME currentSystemTime();
 // The GameSession's profile, and its record at currentPackage (null when there is none).
 PlayerProfile* currentPlayerProfile();
 PackageRecord* currentPackageRecord();
+// The levels the current player has reached in the current package (its nextLevel), 0 without
+// a record.
+int currentLevelsReached();
 // The LevelRecord of the attempt in play, inside the GameSession (the play code does not ask
 // for it).
 LevelRecord* liveLevelRecord();
